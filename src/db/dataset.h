@@ -1,0 +1,217 @@
+#pragma once
+
+#include "field.h"
+
+#include <QDate>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <QVector>
+
+#include <functional>
+#include <vector>
+
+namespace belvira {
+
+class Connection;
+
+/**
+ * An editable, client-side result set: the program's shared queries are Datasets.
+ *
+ * The SQL text is kept as lines. open() reads every row into memory; the current record,
+ * its number (from 1), navigation, editing, locate, a client sort expression
+ * ("Field ASC" / "Field DESC"), a record filter ("Field = value") and calculated fields
+ * all work on that copy. Edits reach the store when a row is posted or deleted; a result
+ * set that is not a plain "SELECT * FROM table" is read-only.
+ *
+ * Leaving a row that has unsaved changes posts it first; an appended row that was never
+ * changed is dropped instead. Failures throw DbError and leave the dataset as it was.
+ */
+class Dataset : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    Q_ENUM(State)
+
+    /** Computes the calculated fields of one row: values holds every field, in field order. */
+    using CalcFieldsHandler = std::function<void(const Dataset &, QVector<QVariant> &values)>;
+
+    explicit Dataset(Connection &connection, const QString &name, QObject *parent = nullptr);
+    ~Dataset() override;
+
+    Connection &connection() const { return m_connection; }
+
+    // --- SQL text and parameters
+    QStringList sql() const { return m_sql; }
+    void setSql(const QStringList &lines);
+    void clearSql() { setSql({}); }
+    void addSql(const QString &line);
+    QString sqlText() const { return m_sql.join(QLatin1Char('\n')); }
+    void setParam(const QString &name, const QVariant &value);
+    void clearParams() { m_params.clear(); }
+    QVariantMap params() const { return m_params; }
+
+    // --- calculated fields (declared before open)
+    void addCalculatedField(const FieldDef &field);
+    void setCalcFieldsHandler(CalcFieldsHandler handler) { m_calcFields = std::move(handler); }
+
+    // --- open and close
+    void open();
+    void close();
+    /** Closes and opens again with the current SQL text; the sort expression is dropped. */
+    void reopen();
+    bool isActive() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    /** True while the row being edited has changes that are not posted. */
+    bool isModified() const { return m_modified; }
+    bool isReadOnly() const { return m_table.isEmpty(); }
+    QString tableName() const { return m_table; }
+
+    // --- fields
+    int fieldCount() const { return m_fields.size(); }
+    const QVector<FieldDef> &fields() const { return m_fields; }
+    const FieldDef &field(int index) const { return m_fields.at(index); }
+    int fieldIndex(const QString &name) const; ///< -1 when there is no such field
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+
+    // --- position
+    int recordCount() const;
+    int recNo() const { return m_current + 1; } ///< 1-based; 0 when empty or closed
+    bool isEmpty() const { return recordCount() == 0; }
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    /** Moves by delta rows (clamped); returns how many rows it actually moved. */
+    int moveBy(int delta);
+    /** Makes record recNo (1-based) current. */
+    void setRecNo(int recNo);
+
+    /**
+     * Makes current the first row (in the current order) whose field equals value, or with
+     * partial == true whose text begins with value, letter case ignored the Turkish way.
+     */
+    bool locate(const QString &fieldName, const QVariant &value, bool partial = false);
+
+    // --- values of the current row (the edit buffer while editing)
+    QVariant value(int fieldIndex) const;
+    QVariant value(const QString &fieldName) const;
+    QString asString(const QString &fieldName) const;
+    int asInteger(const QString &fieldName) const; ///< 0 when empty; throws when not a number
+    double asFloat(const QString &fieldName) const;
+    QDate asDate(const QString &fieldName) const;
+    bool isNull(const QString &fieldName) const;
+    /** Values of row (0-based, in the current order), for views and printing. */
+    QVariant valueAt(int row, int fieldIndex) const;
+
+    /**
+     * Sets a field of the current row, entering edit state when browsing. Text is checked
+     * against the column's length and integers against 32 bits: a value the store would
+     * refuse throws DbError and leaves the buffer unchanged.
+     */
+    void setValue(int fieldIndex, const QVariant &value);
+    void setValue(const QString &fieldName, const QVariant &value);
+
+    // --- editing
+    void edit();
+    void append(); ///< new empty row after the last one, in insert state
+    void insert(); ///< new empty row at the current position, in insert state
+    void post();
+    void cancel();
+    void remove(); ///< deletes the current row from the store
+    /** Posts pending changes, or drops an untouched appended row (done before every move). */
+    void checkBrowseMode();
+
+    // --- client-side order and filter
+    QString sort() const { return m_sortExpression; }
+    /** "Field ASC" or "Field DESC" (empty: the order the store returned). Throws on a bad field. */
+    void setSort(const QString &expression);
+    QString filter() const { return m_filterText; }
+    /** "Field = value"; applied while filtered() is true. */
+    void setFilter(const QString &expression);
+    bool filtered() const { return m_filtered; }
+    void setFiltered(bool on);
+
+    // --- moves between tables (used inside a transaction by the book moves)
+    /** The store's identity of the current row (0 for an unposted one). */
+    qint64 currentRowId() const;
+    /** Captures the current row so that it can be put back after a failed move. */
+    struct RowSnapshot
+    {
+        qint64 rowId = 0;
+        QVector<QVariant> values;
+        int position = -1;
+    };
+    RowSnapshot snapshot() const;
+    /** Puts a row back into the result set (not into the store) after a rolled-back delete. */
+    void restore(const RowSnapshot &row);
+    /** Takes a posted row out of the result set (not out of the store) after a rollback. */
+    void forget(qint64 rowId);
+
+Q_SIGNALS:
+    /** The whole result changed: opened, closed, sorted, filtered. */
+    void aboutToReset();
+    void reset();
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void rowChanged(int row);
+    /** The current record moved (also after open and reset). */
+    void currentChanged(int recNo);
+    void stateChanged(belvira::Dataset::State state);
+    /** A value of the current row changed (by setValue, cancel or post). */
+    void fieldChanged(int fieldIndex);
+
+private:
+    struct Row
+    {
+        qint64 rowId = 0;
+        QVector<QVariant> values;
+    };
+
+    void requireActive() const;
+    void requireEditable() const;
+    void setState(State state);
+    void moveTo(int index);
+    void applyCalcFields(QVector<QVariant> &values) const;
+    void rebuildView();
+    void startInsert(int index);
+    QVariant storeValue(const FieldDef &field, const QVariant &value) const;
+    QVariant fromStore(const FieldDef &field, const QVariant &value) const;
+    QVariant checkedValue(const FieldDef &field, const QVariant &value) const;
+    int rowIndexAt(int viewIndex) const { return m_view.at(viewIndex); }
+    const Row &currentRow() const { return m_rows.at(m_view.at(m_current)); }
+    bool matchesFilter(const Row &row) const;
+
+    Connection &m_connection;
+    QStringList m_sql;
+    QVariantMap m_params;
+    QString m_table;
+    QVector<FieldDef> m_fields;
+    QVector<FieldDef> m_calculated;
+    QVector<int> m_storeColumns; ///< field index → column of the result (-1 for calculated)
+    CalcFieldsHandler m_calcFields;
+
+    std::vector<Row> m_rows; ///< rows in the order the store returned them (appends at the end)
+    QVector<int> m_view;     ///< sorted and filtered order: indexes into m_rows
+    int m_current = -1;      ///< index into m_view
+    bool m_bof = true;
+    bool m_eof = true;
+
+    State m_state = State::Inactive;
+    QVector<QVariant> m_buffer; ///< edit buffer of the current row
+    bool m_modified = false;
+
+    QString m_sortExpression;
+    QString m_filterText;
+    int m_filterField = -1;
+    QVariant m_filterValue;
+    bool m_filtered = false;
+};
+
+} // namespace belvira

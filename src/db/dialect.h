@@ -1,0 +1,68 @@
+#pragma once
+
+#include "field.h"
+
+#include <QString>
+#include <QDate>
+#include <QStringList>
+#include <QVariant>
+
+#include <utility>
+
+namespace belvira {
+
+/**
+ * Everything that differs between SQL stores. The rest of the program writes portable
+ * SQL and asks the dialect for the pieces that are store-specific.
+ */
+class Dialect
+{
+public:
+    virtual ~Dialect() = default;
+
+    /** The Qt SQL driver name, e.g. "QSQLITE". */
+    virtual QString driverName() const = 0;
+
+    /** CREATE TABLE statement for a table definition. */
+    virtual QString createTable(const TableDef &table) const = 0;
+
+    /** Indexes the store wants for fast prefix search on the given text columns. */
+    virtual QStringList createFoldedIndexes(const QString &table,
+                                            const QStringList &columns) const = 0;
+
+    /**
+     * A condition that is true when the Turkish-case-folded value of column starts with the
+     * folded prefix bound to :lo / :hi (see foldedPrefixBounds()).
+     */
+    virtual QString foldedPrefixCondition(const QString &column, const QString &loParam,
+                                          const QString &hiParam) const = 0;
+
+    /** The bound values for foldedPrefixCondition(): lower and upper end of the range. */
+    virtual std::pair<QString, QString> foldedPrefixBounds(const QString &prefix) const = 0;
+
+    /** Same as foldedPrefixCondition() but for an integer column's decimal text. */
+    virtual QString integerTextPrefixCondition(const QString &column,
+                                               const QString &param) const = 0;
+    virtual QString integerTextPrefixValue(const QString &prefix) const = 0;
+
+    /**
+     * Rewrites a plain "SELECT * FROM table ..." so that the result also carries the row
+     * identity as its first column named rowIdColumn(). Returns an empty string when the
+     * statement is not of that shape (the result set is then read-only).
+     */
+    virtual QString selectWithRowId(const QString &sql, QString *table) const = 0;
+    virtual QString rowIdColumn() const = 0;
+    virtual QString rowIdName() const = 0;
+
+    /** The name the program uses for a result column the store left unnamed. */
+    virtual QString resultColumnName(const QString &storeName, int index) const = 0;
+
+    /** Date values as the store keeps them. */
+    virtual QVariant dateToStore(const QDate &date) const = 0;
+    virtual QDate dateFromStore(const QVariant &value) const = 0;
+};
+
+/** Folds Turkish letters to lower case the way the store's folded indexes do. */
+QString turkishFold(const QString &text);
+
+} // namespace belvira

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+namespace belvira {
+
+enum class FieldType { Text, Integer, Float, Date, Memo };
+
+/** One column as the program knows it: its name, kind and, for text, its maximum length. */
+struct FieldDef
+{
+    QString name;
+    FieldType type = FieldType::Text;
+    int size = 0; ///< maximum characters for Text; 0 means unbounded
+    bool calculated = false;
+};
+
+/** A table of the store: its name and its columns in declaration order. */
+struct TableDef
+{
+    QString name;
+    QVector<FieldDef> fields;
+
+    const FieldDef *field(const QString &fieldName) const
+    {
+        for (const FieldDef &f : fields) {
+            if (f.name.compare(fieldName, Qt::CaseInsensitive) == 0)
+                return &f;
+        }
+        return nullptr;
+    }
+};
+
+} // namespace belvira

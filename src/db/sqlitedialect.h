@@ -1,0 +1,32 @@
+#pragma once
+
+#include "dialect.h"
+
+namespace belvira {
+
+/** The SQLite dialect: the embedded default store. */
+class SqliteDialect : public Dialect
+{
+public:
+    QString driverName() const override;
+    QString createTable(const TableDef &table) const override;
+    QStringList createFoldedIndexes(const QString &table,
+                                    const QStringList &columns) const override;
+    QString foldedPrefixCondition(const QString &column, const QString &loParam,
+                                  const QString &hiParam) const override;
+    std::pair<QString, QString> foldedPrefixBounds(const QString &prefix) const override;
+    QString integerTextPrefixCondition(const QString &column,
+                                       const QString &param) const override;
+    QString integerTextPrefixValue(const QString &prefix) const override;
+    QString selectWithRowId(const QString &sql, QString *table) const override;
+    QString rowIdColumn() const override;
+    QString rowIdName() const override;
+    QString resultColumnName(const QString &storeName, int index) const override;
+    QVariant dateToStore(const QDate &date) const override;
+    QDate dateFromStore(const QVariant &value) const override;
+
+    /** The SQL expression that folds a text column the way turkishFold() folds text. */
+    static QString foldedExpression(const QString &column);
+};
+
+} // namespace belvira

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+namespace belvira {
+
+/**
+ * Every message box, input box, beep and folder choice of the program goes through here,
+ * so that tests can answer them from a script and read what was shown.
+ */
+class Dialogs
+{
+public:
+    enum class Icon { None, Information, Warning, Critical, Question };
+
+    virtual ~Dialogs() = default;
+
+    /** A message box; returns the button pressed. */
+    virtual QMessageBox::StandardButton message(QWidget *parent, const QString &caption,
+                                                const QString &text, Icon icon,
+                                                QMessageBox::StandardButtons buttons)
+        = 0;
+    /** An input box; returns false when cancelled. */
+    virtual bool inputText(QWidget *parent, const QString &caption, const QString &prompt,
+                           QString *value, bool password = false)
+        = 0;
+    /** A folder choice; empty when cancelled. */
+    virtual QString chooseFolder(QWidget *parent, const QString &caption, const QString &start)
+        = 0;
+    virtual void beep() = 0;
+
+    // Shorthands for the common boxes.
+    void information(QWidget *parent, const QString &text, const QString &caption = {});
+    void warning(QWidget *parent, const QString &text, const QString &caption = {});
+    void error(QWidget *parent, const QString &text, const QString &caption = {});
+    /** Warning icon, Yes and No: true for Yes. */
+    bool confirm(QWidget *parent, const QString &text, const QString &caption = {});
+};
+
+/** The dialogs in force (Qt's real ones unless a test installed its own). */
+Dialogs &dialogs();
+/** Installs d (not owned) for the whole program; null restores the real dialogs. */
+void setDialogs(Dialogs *d);
+
+/** The real dialogs, shown with Qt's widgets. */
+class QtDialogs : public Dialogs
+{
+public:
+    QMessageBox::StandardButton message(QWidget *parent, const QString &caption,
+                                        const QString &text, Icon icon,
+                                        QMessageBox::StandardButtons buttons) override;
+    bool inputText(QWidget *parent, const QString &caption, const QString &prompt,
+                   QString *value, bool password) override;
+    QString chooseFolder(QWidget *parent, const QString &caption, const QString &start) override;
+    void beep() override;
+};
+
+} // namespace belvira

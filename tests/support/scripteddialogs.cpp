@@ -1,0 +1,67 @@
+#include "scripteddialogs.h"
+
+namespace belvira::test {
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    setDialogs(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    setDialogs(nullptr);
+}
+
+QStringList ScriptedDialogs::texts() const
+{
+    QStringList result;
+    for (const Shown &s : m_shown)
+        result.append(s.text);
+    return result;
+}
+
+void ScriptedDialogs::clear()
+{
+    m_shown.clear();
+    m_answers.clear();
+    m_inputs.clear();
+    m_folders.clear();
+    m_beeps = 0;
+}
+
+QMessageBox::StandardButton ScriptedDialogs::message(QWidget *, const QString &caption,
+                                                     const QString &text, Icon icon,
+                                                     QMessageBox::StandardButtons buttons)
+{
+    m_shown.append({caption, text, icon, buttons});
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    // The first button in the box's own order: Ok, then Yes.
+    for (auto b : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
+        if (buttons.testFlag(b))
+            return b;
+    }
+    return QMessageBox::NoButton;
+}
+
+bool ScriptedDialogs::inputText(QWidget *, const QString &caption, const QString &prompt,
+                                QString *value, bool)
+{
+    m_shown.append({caption, prompt, Icon::Question, QMessageBox::Ok | QMessageBox::Cancel});
+    if (m_inputs.isEmpty())
+        return false;
+    const QString text = m_inputs.takeFirst();
+    if (text.isNull())
+        return false;
+    if (value)
+        *value = text;
+    return true;
+}
+
+QString ScriptedDialogs::chooseFolder(QWidget *, const QString &caption, const QString &)
+{
+    m_shown.append({caption, QString(), Icon::None, QMessageBox::Ok});
+    return m_folders.isEmpty() ? QString() : m_folders.takeFirst();
+}
+
+} // namespace belvira::test

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "dialogs.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace belvira::test {
+
+/**
+ * Dialogs that answer from a script and remember every text they were shown. Installed for
+ * its lifetime; with the script empty a message box answers with its first button
+ * (Yes for Yes/No), an input box is cancelled and a folder choice is refused.
+ */
+class ScriptedDialogs : public Dialogs
+{
+public:
+    struct Shown
+    {
+        QString caption;
+        QString text;
+        Icon icon = Icon::None;
+        QMessageBox::StandardButtons buttons;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    /** The next message boxes answer with these buttons, in order. */
+    void answer(QMessageBox::StandardButton button) { m_answers.append(button); }
+    /** The next input boxes return these texts (a null QString cancels). */
+    void answerInput(const QString &text) { m_inputs.append(text); }
+    void answerFolder(const QString &folder) { m_folders.append(folder); }
+
+    QList<Shown> shown() const { return m_shown; }
+    QStringList texts() const;
+    QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
+    int beeps() const { return m_beeps; }
+    void clear();
+
+    QMessageBox::StandardButton message(QWidget *parent, const QString &caption,
+                                        const QString &text, Icon icon,
+                                        QMessageBox::StandardButtons buttons) override;
+    bool inputText(QWidget *parent, const QString &caption, const QString &prompt,
+                   QString *value, bool password) override;
+    QString chooseFolder(QWidget *parent, const QString &caption, const QString &start) override;
+    void beep() override { ++m_beeps; }
+
+private:
+    QList<QMessageBox::StandardButton> m_answers;
+    QStringList m_inputs;
+    QStringList m_folders;
+    QList<Shown> m_shown;
+    int m_beeps = 0;
+};
+
+} // namespace belvira::test

@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+class QSqlRecord;
+
 namespace belvira {
 
 class Connection;
@@ -172,6 +174,7 @@ private:
     {
         qint64 rowId = 0;
         QVector<QVariant> values;
+        bool deleted = false;
     };
 
     void requireActive() const;
@@ -180,7 +183,10 @@ private:
     void moveTo(int index);
     void applyCalcFields(QVector<QVariant> &values) const;
     void rebuildView();
-    void startInsert(int index);
+    void startInsert(int viewIndex);
+    void removeFromView(int viewIndex);
+    bool isUntouchedInsert() const { return m_state == State::Insert && !m_modified; }
+    void readTypes(const QString &table, const QSqlRecord &record, int firstColumn);
     QVariant storeValue(const FieldDef &field, const QVariant &value) const;
     QVariant fromStore(const FieldDef &field, const QVariant &value) const;
     QVariant checkedValue(const FieldDef &field, const QVariant &value) const;
@@ -205,6 +211,7 @@ private:
 
     State m_state = State::Inactive;
     QVector<QVariant> m_buffer; ///< edit buffer of the current row
+    QVector<bool> m_changed;    ///< which buffer values differ from the row
     bool m_modified = false;
 
     QString m_sortExpression;

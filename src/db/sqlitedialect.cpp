@@ -1,0 +1,171 @@
+#include "sqlitedialect.h"
+
+#include <QRegularExpression>
+
+namespace belvira {
+
+namespace {
+// Turkish capitals that SQLite's lower() (ASCII only) does not fold, with their small forms.
+// 'I' must come first: in Turkish its small form is dotless ı, not i.
+const std::pair<QChar, QChar> kTurkishCapitals[] = {
+    {u'I', u'ı'}, {u'İ', u'i'}, {u'Ç', u'ç'}, {u'Ğ', u'ğ'},
+    {u'Ö', u'ö'}, {u'Ş', u'ş'}, {u'Ü', u'ü'},
+};
+
+// The largest code point: every folded text that starts with a prefix sorts below
+// prefix + this character.
+const QString kMaxChar = QString::fromUcs4(U"\U0010FFFF");
+
+QString sqlType(const FieldDef &field)
+{
+    switch (field.type) {
+    case FieldType::Text:
+        return QStringLiteral("VARCHAR(%1)").arg(field.size);
+    case FieldType::Integer:
+        return QStringLiteral("INTEGER");
+    case FieldType::Float:
+        return QStringLiteral("DOUBLE");
+    case FieldType::Date:
+        return QStringLiteral("DATE");
+    case FieldType::Memo:
+        return QStringLiteral("TEXT");
+    }
+    return QStringLiteral("TEXT");
+}
+} // namespace
+
+QString turkishFold(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result) {
+        bool done = false;
+        for (const auto &[capital, small] : kTurkishCapitals) {
+            if (c == capital) {
+                c = small;
+                done = true;
+                break;
+            }
+        }
+        if (!done && c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return result;
+}
+
+QString SqliteDialect::driverName() const
+{
+    return QStringLiteral("QSQLITE");
+}
+
+QString SqliteDialect::createTable(const TableDef &table) const
+{
+    QStringList columns;
+    for (const FieldDef &f : table.fields) {
+        if (!f.calculated)
+            columns.append(f.name + QLatin1Char(' ') + sqlType(f));
+    }
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+        .arg(table.name, columns.join(QStringLiteral(", ")));
+}
+
+QString SqliteDialect::foldedExpression(const QString &column)
+{
+    QString expr = column;
+    for (const auto &[capital, small] : kTurkishCapitals)
+        expr = QStringLiteral("replace(%1,'%2','%3')").arg(expr, capital, small);
+    return QStringLiteral("lower(%1)").arg(expr);
+}
+
+QStringList SqliteDialect::createFoldedIndexes(const QString &table,
+                                               const QStringList &columns) const
+{
+    QStringList statements;
+    for (const QString &column : columns) {
+        statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2_folded ON %1 (%3)")
+                              .arg(table, column, foldedExpression(column)));
+    }
+    return statements;
+}
+
+QString SqliteDialect::foldedPrefixCondition(const QString &column, const QString &loParam,
+                                             const QString &hiParam) const
+{
+    const QString expr = foldedExpression(column);
+    return QStringLiteral("%1 >= :%2 AND %1 < :%3").arg(expr, loParam, hiParam);
+}
+
+std::pair<QString, QString> SqliteDialect::foldedPrefixBounds(const QString &prefix) const
+{
+    const QString lo = turkishFold(prefix);
+    return {lo, lo + kMaxChar};
+}
+
+QString SqliteDialect::integerTextPrefixCondition(const QString &column,
+                                                  const QString &param) const
+{
+    // substr() on the decimal text keeps every character literal, unlike LIKE's wildcards.
+    return QStringLiteral("substr(CAST(%1 AS TEXT), 1, length(:%2)) = :%2").arg(column, param);
+}
+
+QString SqliteDialect::integerTextPrefixValue(const QString &prefix) const
+{
+    return prefix;
+}
+
+QString SqliteDialect::selectWithRowId(const QString &sql, QString *table) const
+{
+    static const QRegularExpression plainSelect(
+        QStringLiteral(R"(^\s*select\s+\*\s+from\s+([A-Za-z_][A-Za-z0-9_]*)\s*(,?))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression joins(QStringLiteral(R"(\bjoin\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = plainSelect.match(sql);
+    // Only a plain one-table result set is editable.
+    if (!m.hasMatch() || !m.captured(2).isEmpty() || joins.match(sql).hasMatch())
+        return {};
+    if (table)
+        *table = m.captured(1);
+    const int star = sql.indexOf(QLatin1Char('*'));
+    QString rewritten = sql;
+    rewritten.replace(star, 1, QStringLiteral("rowid AS %1, *").arg(rowIdColumn()));
+    return rewritten;
+}
+
+QString SqliteDialect::rowIdColumn() const
+{
+    return QStringLiteral("belvira_rowid");
+}
+
+QString SqliteDialect::rowIdName() const
+{
+    return QStringLiteral("rowid");
+}
+
+QString SqliteDialect::resultColumnName(const QString &storeName, int index) const
+{
+    // An expression without an alias gets the name "Expr" + 1000 + its position, as the
+    // program's grids and printed lists expect (COUNT(*) as the second column is Expr1001).
+    if (storeName.contains(QLatin1Char('(')) || storeName.contains(QLatin1Char(' ')))
+        return QStringLiteral("Expr%1").arg(1000 + index);
+    return storeName;
+}
+
+QVariant SqliteDialect::dateToStore(const QDate &date) const
+{
+    return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant();
+}
+
+QDate SqliteDialect::dateFromStore(const QVariant &value) const
+{
+    if (value.isNull())
+        return {};
+    if (value.userType() == QMetaType::QDate)
+        return value.toDate();
+    if (value.userType() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    const QString text = value.toString();
+    QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+    return d;
+}
+
+} // namespace belvira

@@ -1,0 +1,121 @@
+#include "librarydata.h"
+
+#include "clock.h"
+#include "libraryschema.h"
+
+#include <QDir>
+
+namespace belvira {
+
+namespace {
+struct SharedQuery
+{
+    const char *name;
+    QStringList sql;
+};
+
+const QList<SharedQuery> &sharedQueries()
+{
+    static const QList<SharedQuery> queries = {
+        {"Query1", {QStringLiteral("Select * From Liste"), QStringLiteral("Order By DemirbasNo")}},
+        {"QZayi", {QStringLiteral("Select * From Zayi"), QStringLiteral("Order By DemirbasNo")}},
+        {"QOdunc", {QStringLiteral("Select * From Odunc"), QStringLiteral("Order By VTarih")}},
+        {"QOkuma",
+         {QStringLiteral("Select * From OkumaSayisi"), QStringLiteral("Order By OgrenciNo")}},
+        {"QUye", {QStringLiteral("Select * From Uyeler"), QStringLiteral("Order By UyeNo")}},
+        {"QSayi1",
+         {QStringLiteral("SELECT OgrenciAdi,COUNT(*)"), QStringLiteral("FROM OkumaSayisi"),
+          QStringLiteral("GROUP BY OgrenciAdi")}},
+        {"QSayi3",
+         {QStringLiteral("SELECT KitapAdi,COUNT(*)"), QStringLiteral("FROM OkumaSayisi"),
+          QStringLiteral("GROUP BY KitapAdi")}},
+    };
+    return queries;
+}
+
+/** Overdue days of a loan: today minus the due day when that day has come, else empty. */
+void computeOverdue(const Dataset &dataset, QVector<QVariant> &values)
+{
+    const int due = dataset.fieldIndex(QStringLiteral("VTarih"));
+    const int fark = dataset.fieldIndex(QStringLiteral("Fark"));
+    if (due < 0 || fark < 0)
+        return;
+    const QDate dueDate = values[due].toDate();
+    const QDate now = today();
+    values[fark] = dueDate.isValid() && now >= dueDate ? QVariant(double(dueDate.daysTo(now)))
+                                                      : QVariant();
+}
+} // namespace
+
+LibraryData::LibraryData(const QString &dataFolder, QObject *parent)
+    : QObject(parent)
+    , m_connection(std::make_unique<Connection>())
+{
+    m_connection->setObjectName(QStringLiteral("ADOConnection1"));
+    m_connection->openSqlite(QDir(dataFolder).filePath(QStringLiteral("Data.mdb")),
+                             libraryTables());
+    {
+        Transaction tx(*m_connection);
+        for (const QString &statement : libraryIndexes(m_connection->dialect()))
+            m_connection->exec(statement);
+        tx.commit();
+    }
+
+    Dataset **targets[] = {&m_query1, &m_qZayi, &m_qOdunc, &m_qOkuma,
+                         &m_qUye,   &m_qSayi1, &m_qSayi3};
+    int i = 0;
+    for (const SharedQuery &q : sharedQueries()) {
+        auto *dataset = new Dataset(*m_connection, QString::fromLatin1(q.name), this);
+        dataset->setSql(q.sql);
+        *targets[i++] = dataset;
+    }
+    m_qOdunc->addCalculatedField({QStringLiteral("Fark"), FieldType::Float, 0, true});
+    m_qOdunc->setCalcFieldsHandler(computeOverdue);
+
+    // The reading counts are opened with the window and reopened by the statistics page.
+    m_qSayi1->open();
+    m_qSayi3->open();
+}
+
+LibraryData::~LibraryData()
+{
+    // Datasets are children of this object and go before the connection they use.
+    qDeleteAll(findChildren<Dataset *>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+Dataset *LibraryData::dataset(const QString &name) const
+{
+    for (Dataset *d : datasets()) {
+        if (d->objectName() == name)
+            return d;
+    }
+    return nullptr;
+}
+
+QList<Dataset *> LibraryData::datasets() const
+{
+    return {m_query1, m_qZayi, m_qOdunc, m_qOkuma, m_qUye, m_qSayi1, m_qSayi3};
+}
+
+QStringList LibraryData::baseSql(const QString &datasetName)
+{
+    for (const SharedQuery &q : sharedQueries()) {
+        if (datasetName == QLatin1String(q.name))
+            return q.sql;
+    }
+    return {};
+}
+
+void LibraryData::openShared()
+{
+    for (Dataset *d : {m_query1, m_qZayi, m_qOdunc, m_qUye, m_qOkuma})
+        d->open();
+}
+
+void LibraryData::reopen(Dataset &dataset)
+{
+    dataset.close();
+    dataset.open();
+}
+
+} // namespace belvira

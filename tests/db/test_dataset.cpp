@@ -1,0 +1,388 @@
+#include "clock.h"
+#include "connection.h"
+#include "dataset.h"
+#include "error.h"
+#include "libraryschema.h"
+#include "testdata.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace belvira;
+
+namespace {
+QString titleAt(const Dataset &d, int row)
+{
+    return d.valueAt(row, d.fieldIndex(QStringLiteral("KitapAdi"))).toString();
+}
+
+QStringList titles(const Dataset &d)
+{
+    QStringList result;
+    for (int i = 0; i < d.recordCount(); ++i)
+        result.append(titleAt(d, i));
+    return result;
+}
+} // namespace
+
+class TestDataset : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Connection> m_db;
+    std::unique_ptr<Dataset> m_books;
+
+    void addBooks(const QStringList &bookTitles)
+    {
+        int n = 1;
+        for (const QString &title : bookTitles) {
+            QVariantMap book = test::fullBook(n++);
+            book[QStringLiteral("KitapAdi")] = title;
+            test::insertBook(*m_db, QStringLiteral("Liste"), book);
+        }
+    }
+    int storedCount(const QString &table)
+    {
+        return m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_db = std::make_unique<Connection>();
+        static int serial = 0;
+        m_db->openSqlite(m_dir.filePath(QStringLiteral("t%1.db").arg(++serial)), libraryTables());
+        m_books = std::make_unique<Dataset>(*m_db, QStringLiteral("Query1"));
+        m_books->setSql({QStringLiteral("Select * From Liste"), QStringLiteral("Order By DemirbasNo")});
+    }
+    void cleanup()
+    {
+        m_books.reset();
+        m_db.reset();
+        setTodayProvider({});
+    }
+
+    void navigationAndRecordNumber()
+    {
+        addBooks({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        QSignalSpy moved(m_books.get(), &Dataset::currentChanged);
+        m_books->open();
+        QCOMPARE(m_books->recordCount(), 3);
+        QCOMPARE(m_books->recNo(), 1);
+        QVERIFY(m_books->bof());
+        m_books->next();
+        QCOMPARE(m_books->recNo(), 2);
+        QCOMPARE(m_books->asString(QStringLiteral("KitapAdi")), QStringLiteral("B"));
+        m_books->last();
+        QCOMPARE(m_books->recNo(), 3);
+        m_books->next();
+        QVERIFY(m_books->eof());
+        QCOMPARE(m_books->recNo(), 3);
+        m_books->prior();
+        QCOMPARE(m_books->recNo(), 2);
+        QCOMPARE(m_books->moveBy(5), 1);
+        QCOMPARE(m_books->moveBy(-10), -2);
+        QCOMPARE(m_books->recNo(), 1);
+        m_books->setRecNo(3);
+        QCOMPARE(m_books->asString(QStringLiteral("KitapAdi")), QStringLiteral("C"));
+        QVERIFY(moved.count() >= 6);
+    }
+
+    void emptyResult()
+    {
+        m_books->open();
+        QCOMPARE(m_books->recordCount(), 0);
+        QCOMPARE(m_books->recNo(), 0);
+        QVERIFY(m_books->bof() && m_books->eof());
+        QVERIFY(m_books->value(QStringLiteral("KitapAdi")).isNull());
+        QVERIFY_THROWS_EXCEPTION(DbError, m_books->remove());
+    }
+
+    void appendPostAndInsert()
+    {
+        addBooks({QStringLiteral("A"), QStringLiteral("B")});
+        m_books->open();
+        m_books->append();
+        QCOMPARE(m_books->state(), Dataset::State::Insert);
+        QCOMPARE(m_books->recordCount(), 3);
+        QCOMPARE(m_books->recNo(), 3);
+        m_books->setValue(QStringLiteral("KitapAdi"), QStringLiteral("Yeni"));
+        m_books->setValue(QStringLiteral("Sayfa"), QStringLiteral("120"));
+        m_books->post();
+        QCOMPARE(m_books->state(), Dataset::State::Browse);
+        QCOMPARE(storedCount(QStringLiteral("Liste")), 3);
+        QVERIFY(m_books->currentRowId() > 0);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Sayfa FROM Liste WHERE KitapAdi='Yeni'")).toInt(),
+                 120);
+
+        m_books->setRecNo(2);
+        m_books->insert();
+        QCOMPARE(m_books->recNo(), 2);
+        m_books->setValue(QStringLiteral("KitapAdi"), QStringLiteral("Araya"));
+        m_books->post();
+        QCOMPARE(titles(*m_books),
+                 (QStringList{QStringLiteral("A"), QStringLiteral("Araya"), QStringLiteral("B"),
+                              QStringLiteral("Yeni")}));
+        QCOMPARE(storedCount(QStringLiteral("Liste")), 4);
+    }
+
+    void cancelRestores()
+    {
+        addBooks({QStringLiteral("A"), QStringLiteral("B")});
+        m_books->open();
+        m_books->setValue(QStringLiteral("KitapAdi"), QStringLiteral("Değişti"));
+        QVERIFY(m_books->isModified());
+        m_books->cancel();
+        QCOMPARE(m_books->asString(QStringLiteral("KitapAdi")), QStringLiteral("A"));
+        m_books->append();
+        m_books->setValue(QStringLiteral("KitapAdi"), QStringLiteral("Vazgeç"));
+        m_books->cancel();
+        QCOMPARE(m_books->recordCount(), 2);
+        QCOMPARE(m_books->recNo(), 2);
+        QCOMPARE(storedCount(QStringLiteral("Liste")), 2);
+    }
+
+    void movingPostsOrDropsPendingRow()
+    {
+        addBooks({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        m_books->open();
+        m_books->setValue(QStringLiteral("KitapAdi"), QStringLiteral("A2"));
+        m_books->next(); // leaving a changed row writes it
+        QCOMPARE(m_books->state(), Dataset::State::Browse);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM Liste WHERE KitapAdi='A2'")).toInt(),
+                 1);
+
+        m_books->append(); // untouched: dropped when the row moves
+        m_books->first();
+        QCOMPARE(m_books->recordCount(), 3);
+        QCOMPARE(storedCount(QStringLiteral("Liste")), 3);
+        QCOMPARE(m_books->recNo(), 1);
+
+        m_books->setRecNo(2);
+        m_books->insert(); // untouched inserted row at 2, then next: lands on the old row 2
+        m_books->next();
+        QCOMPARE(m_books->recordCount(), 3);
+        QCOMPARE(m_books->asString(QStringLiteral("KitapAdi")), QStringLiteral("B"));
+    }
+
+    void removeDeletesAndKeepsPosition()
+    {
+        addBooks({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        m_books->open();
+        m_books->setRecNo(2);
+        m_books->remove();
+        QCOMPARE(storedCount(QStringLiteral("Liste")), 2);
+        QCOMPARE(m_books->recNo(), 2);
+        QCOMPARE(m_books->asString(QStringLiteral("KitapAdi")), QStringLiteral("C"));
+        m_books->remove();
+        QCOMPARE(m_books->recNo(), 1);
+        QCOMPARE(m_books->asString(QStringLiteral("KitapAdi")), QStringLiteral("A"));
+    }
+
+    void locate_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("partial");
+        QTest::addColumn<QString>("found"); // empty: not found
+
+        QTest::newRow("partial, Turkish capitals") << "KitapAdi" << "çal" << true << "Çalıkuşu";
+        QTest::newRow("partial, dotted capital") << "KitapAdi" << "inc" << true << "İnce Memed";
+        QTest::newRow("partial, dotless small") << "KitapAdi" << "IŞ" << true << "ışık";
+        QTest::newRow("exact needs whole text") << "KitapAdi" << "İnce" << false << "";
+        QTest::newRow("exact, case ignored") << "KitapAdi" << "İNCE MEMED" << false << "İnce Memed";
+        QTest::newRow("integer exact") << "Sayfa" << "102" << false << "İnce Memed";
+        QTest::newRow("missing") << "KitapAdi" << "Yok" << true << "";
+    }
+    void locate()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(bool, partial);
+        QFETCH(QString, found);
+        addBooks({QStringLiteral("Çalıkuşu"), QStringLiteral("İnce Memed"), QStringLiteral("ışık")});
+        m_books->open();
+        m_books->last();
+        const bool ok = m_books->locate(field, value, partial);
+        QCOMPARE(ok, !found.isEmpty());
+        if (ok)
+            QCOMPARE(m_books->asString(QStringLiteral("KitapAdi")), found);
+        else
+            QCOMPARE(m_books->recNo(), 3);
+    }
+
+    void sortFollowsTurkishAlphabetAndToggles()
+    {
+        addBooks({QStringLiteral("Zeytin"), QStringLiteral("Çalıkuşu"), QStringLiteral("Boş"),
+                  QStringLiteral("dede"), QStringLiteral("İnce"), QStringLiteral("ılık")});
+        m_books->open();
+        m_books->setRecNo(3); // "Boş" stays current through the sorts
+        m_books->setSort(QStringLiteral("KitapAdi ASC"));
+        QCOMPARE(titles(*m_books),
+                 (QStringList{QStringLiteral("Boş"), QStringLiteral("Çalıkuşu"),
+                              QStringLiteral("dede"), QStringLiteral("ılık"),
+                              QStringLiteral("İnce"), QStringLiteral("Zeytin")}));
+        QCOMPARE(m_books->asString(QStringLiteral("KitapAdi")), QStringLiteral("Boş"));
+        QCOMPARE(m_books->sort(), QStringLiteral("KitapAdi ASC"));
+        m_books->setSort(QStringLiteral("KitapAdi DESC"));
+        QCOMPARE(titleAt(*m_books, 0), QStringLiteral("Zeytin"));
+        m_books->setSort(QStringLiteral("Sayfa DESC"));
+        QCOMPARE(titleAt(*m_books, 0), QStringLiteral("ılık")); // page 106
+        QVERIFY_THROWS_EXCEPTION(DbError, m_books->setSort(QStringLiteral("Yok ASC")));
+        QCOMPARE(m_books->sort(), QStringLiteral("Sayfa DESC"));
+        m_books->reopen();
+        QCOMPARE(m_books->sort(), QString());
+        QCOMPARE(titleAt(*m_books, 0), QStringLiteral("Zeytin")); // back in DemirbasNo order
+    }
+
+    void filterOnAField()
+    {
+        Dataset readings(*m_db, QStringLiteral("QOkuma"));
+        readings.setSql({QStringLiteral("Select * From OkumaSayisi Order By OgrenciNo")});
+        for (int member : {5, 7, 5, 12}) {
+            m_db->exec(QStringLiteral("INSERT INTO OkumaSayisi (OgrenciNo, KitapAdi) VALUES (:n, 'K')"),
+                       {{QStringLiteral("n"), member}});
+        }
+        readings.open();
+        readings.setFilter(QStringLiteral("OgrenciNo = 5"));
+        QCOMPARE(readings.recordCount(), 4); // not applied until switched on
+        readings.setFiltered(true);
+        QCOMPARE(readings.recordCount(), 2);
+        readings.setFilter(QStringLiteral("OgrenciNo = 12"));
+        QCOMPARE(readings.recordCount(), 1);
+        readings.setFiltered(false);
+        QCOMPARE(readings.recordCount(), 4);
+        QVERIFY_THROWS_EXCEPTION(DbError, readings.setFilter(QStringLiteral("Yok = 1")));
+    }
+
+    void calculatedFieldAndDateParameter()
+    {
+        setTodayProvider([] { return QDate(2026, 5, 10); });
+        for (const QDate &due : {QDate(2026, 5, 9), QDate(2026, 5, 10), QDate(2026, 5, 11)}) {
+            m_db->exec(QStringLiteral("INSERT INTO Odunc (OgrenciNo, VTarih) VALUES (1, :d)"),
+                       {{QStringLiteral("d"), due.toString(Qt::ISODate)}});
+        }
+        Dataset loans(*m_db, QStringLiteral("QOdunc"));
+        loans.setSql({QStringLiteral("Select * From Odunc where VTarih <= :tarih1"),
+                      QStringLiteral("Order By VTarih")});
+        loans.addCalculatedField({QStringLiteral("Fark"), FieldType::Float, 0, true});
+        loans.setCalcFieldsHandler([](const Dataset &d, QVector<QVariant> &values) {
+            const QDate due = values[d.fieldIndex(QStringLiteral("VTarih"))].toDate();
+            const QDate now = today();
+            values[d.fieldIndex(QStringLiteral("Fark"))] =
+                now >= due ? QVariant(double(due.daysTo(now))) : QVariant();
+        });
+        loans.setParam(QStringLiteral("tarih1"), QStringLiteral("2026-05-10"));
+        loans.open();
+        QCOMPARE(loans.recordCount(), 2);
+        QCOMPARE(loans.asDate(QStringLiteral("VTarih")), QDate(2026, 5, 9));
+        QCOMPARE(loans.asFloat(QStringLiteral("Fark")), 1.0);
+        loans.next();
+        QCOMPARE(loans.value(QStringLiteral("Fark")), QVariant(0.0));
+
+        loans.clearSql();
+        loans.addSql(QStringLiteral("Select * From Odunc Order By VTarih"));
+        loans.reopen();
+        loans.last();
+        QVERIFY(loans.value(QStringLiteral("Fark")).isNull()); // not due yet
+        QVERIFY_THROWS_EXCEPTION(DbError, loans.setValue(QStringLiteral("Fark"), 3));
+    }
+
+    void unnamedCountIsExpr1001()
+    {
+        for (const char *name : {"Ali", "Ali", "Veli"}) {
+            m_db->exec(QStringLiteral("INSERT INTO OkumaSayisi (OgrenciAdi) VALUES (:n)"),
+                       {{QStringLiteral("n"), QString::fromLatin1(name)}});
+        }
+        Dataset counts(*m_db, QStringLiteral("QSayi1"));
+        counts.setSql({QStringLiteral("SELECT OgrenciAdi,COUNT(*)"), QStringLiteral("FROM OkumaSayisi"),
+                       QStringLiteral("GROUP BY OgrenciAdi")});
+        counts.open();
+        QVERIFY(counts.isReadOnly());
+        QCOMPARE(counts.field(1).name, QStringLiteral("Expr1001"));
+        QVERIFY(counts.locate(QStringLiteral("OgrenciAdi"), QStringLiteral("Ali")));
+        QCOMPARE(counts.asInteger(QStringLiteral("Expr1001")), 2);
+        counts.setSort(QStringLiteral("Expr1001 DESC"));
+        QCOMPARE(counts.valueAt(0, 1).toInt(), 2);
+        QVERIFY_THROWS_EXCEPTION(DbError, counts.edit());
+    }
+
+    void refusedValuesKeepTheBuffer_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("text longer than its column") << "DemirbasNo" << QVariant(QStringLiteral("12345678"));
+        QTest::newRow("integer beyond 32 bits") << "Sayfa" << QVariant(QStringLiteral("2147483648"));
+        QTest::newRow("not a number") << "Adet" << QVariant(QStringLiteral("12a"));
+        QTest::newRow("lone sign") << "Adet" << QVariant(QStringLiteral("-"));
+    }
+    void refusedValuesKeepTheBuffer()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        addBooks({QStringLiteral("A")});
+        m_books->open();
+        m_books->setValue(QStringLiteral("KitapAdi"), QStringLiteral("Taslak"));
+        const QVariant before = m_books->value(field);
+        QVERIFY_THROWS_EXCEPTION(DbError, m_books->setValue(field, value));
+        QCOMPARE(m_books->state(), Dataset::State::Edit);
+        QCOMPARE(m_books->value(field), before);
+        QCOMPARE(m_books->asString(QStringLiteral("KitapAdi")), QStringLiteral("Taslak"));
+        m_books->post();
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT KitapAdi FROM Liste")).toString(),
+                 QStringLiteral("Taslak"));
+    }
+
+    void acceptedIntegerForms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("plus") << "+12" << QVariant(12);
+        QTest::newRow("minus") << "-3" << QVariant(-3);
+        QTest::newRow("largest") << "2147483647" << QVariant(2147483647);
+        QTest::newRow("empty is null") << "" << QVariant();
+    }
+    void acceptedIntegerForms()
+    {
+        QFETCH(QString, text);
+        QFETCH(QVariant, stored);
+        m_books->open();
+        m_books->append();
+        m_books->setValue(QStringLiteral("KitapAdi"), QStringLiteral("X"));
+        m_books->setValue(QStringLiteral("Adet"), text);
+        m_books->post();
+        const QVariant v = m_db->scalar(QStringLiteral("SELECT Adet FROM Liste"));
+        QCOMPARE(v.isNull(), stored.isNull());
+        if (!stored.isNull())
+            QCOMPARE(v.toInt(), stored.toInt());
+    }
+
+    void failedPostStaysInEditState()
+    {
+        addBooks({QStringLiteral("A")});
+        m_books->open();
+        m_db->exec(QStringLiteral("CREATE TRIGGER no_update BEFORE UPDATE ON Liste "
+                                  "BEGIN SELECT RAISE(ABORT, 'kilitli'); END"));
+        m_books->setValue(QStringLiteral("KitapAdi"), QStringLiteral("B"));
+        QVERIFY_THROWS_EXCEPTION(DbError, m_books->next());
+        QCOMPARE(m_books->state(), Dataset::State::Edit);
+        QCOMPARE(m_books->asString(QStringLiteral("KitapAdi")), QStringLiteral("B"));
+    }
+
+    void parametersAreNeverSql()
+    {
+        addBooks({QStringLiteral("Ali'nin \"Kitabı\""), QStringLiteral("B")});
+        m_books->setSql({QStringLiteral("SELECT * FROM Liste WHERE KitapAdi = :t")});
+        m_books->setParam(QStringLiteral(":t"), QStringLiteral("Ali'nin \"Kitabı\""));
+        m_books->open();
+        QCOMPARE(m_books->recordCount(), 1);
+        QVERIFY(!m_books->isReadOnly());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataset)
+#include "test_dataset.moc"

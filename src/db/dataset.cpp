@@ -7,9 +7,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSqlField>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <algorithm>
 #include <limits>
@@ -93,41 +91,88 @@ void Dataset::addCalculatedField(const FieldDef &field)
 
 // --- open and close
 
-void Dataset::readTypes(const QString &table, const QSqlRecord &record, int firstColumn)
+namespace {
+/** Collects a result into the dataset's rows, typing columns from the schema where it can. */
+class RowCollector : public ResultSink
 {
-    const Dialect &dialect = m_connection.dialect();
-    const TableDef *def = m_connection.table(table);
-    m_fields.clear();
-    m_storeColumns.clear();
-    for (int c = firstColumn; c < record.count(); ++c) {
-        FieldDef f;
-        f.name = dialect.resultColumnName(record.fieldName(c), c - firstColumn);
-        if (const FieldDef *known = def ? def->field(f.name) : nullptr) {
-            f = *known;
-        } else {
-            switch (record.field(c).metaType().id()) {
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-            case QMetaType::UInt:
-            case QMetaType::ULongLong:
-                f.type = FieldType::Integer;
-                break;
-            case QMetaType::Double:
-                f.type = FieldType::Float;
-                break;
-            default:
-                f.type = FieldType::Text;
-                break;
+public:
+    RowCollector(const Connection &connection, const QString &table, bool withRowId,
+                 const QVector<FieldDef> &calculated)
+        : m_connection(connection)
+        , m_table(table)
+        , m_withRowId(withRowId)
+        , m_calculated(calculated)
+    {
+    }
+
+    QVector<FieldType> columns(const QStringList &names,
+                               const QVector<std::optional<FieldType>> &declared) override
+    {
+        const Dialect &dialect = m_connection.dialect();
+        const TableDef *def = m_connection.table(m_table);
+        const int first = m_withRowId ? 1 : 0;
+        QVector<FieldType> types(names.size(), FieldType::Integer);
+        for (int c = first; c < names.size(); ++c) {
+            FieldDef f;
+            f.name = dialect.resultColumnName(names[c], c - first);
+            if (const FieldDef *known = def ? def->field(f.name) : nullptr) {
+                f = *known;
+            } else {
+                f.type = declared[c].value_or(FieldType::Text);
+                m_untyped.append(declared[c] ? -1 : int(fields.size()));
+            }
+            types[c] = f.type;
+            fields.append(f);
+        }
+        m_storeCount = fields.size();
+        for (const FieldDef &f : m_calculated)
+            fields.append(f);
+        return types;
+    }
+
+    void row(QVector<QVariant> &&values) override
+    {
+        if (!m_typedByValue) {
+            // Expressions (COUNT(*) …) take the type of their first value.
+            m_typedByValue = true;
+            for (int f : m_untyped) {
+                if (f < 0)
+                    continue;
+                const int t = values[f + (m_withRowId ? 1 : 0)].metaType().id();
+                if (t == QMetaType::LongLong || t == QMetaType::Int)
+                    fields[f].type = FieldType::Integer;
+                else if (t == QMetaType::Double)
+                    fields[f].type = FieldType::Float;
             }
         }
-        m_fields.append(f);
-        m_storeColumns.append(c);
+        Row r;
+        if (m_withRowId) {
+            r.rowId = values[0].toLongLong();
+            values.removeFirst();
+        }
+        values.resize(fields.size());
+        r.values = std::move(values);
+        rows.push_back(std::move(r));
     }
-    for (const FieldDef &f : m_calculated) {
-        m_fields.append(f);
-        m_storeColumns.append(-1);
-    }
-}
+
+    struct Row
+    {
+        qint64 rowId = 0;
+        QVector<QVariant> values;
+    };
+    QVector<FieldDef> fields;
+    std::vector<Row> rows;
+
+private:
+    const Connection &m_connection;
+    QString m_table;
+    bool m_withRowId;
+    QVector<FieldDef> m_calculated;
+    QVector<int> m_untyped;
+    int m_storeCount = 0;
+    bool m_typedByValue = false;
+};
+} // namespace
 
 void Dataset::open()
 {
@@ -138,35 +183,18 @@ void Dataset::open()
     QString table;
     const QString editable = dialect.selectWithRowId(text, &table);
 
-    QSqlQuery q = m_connection.query(editable.isEmpty() ? text : editable, m_params, true);
-    const int firstColumn = editable.isEmpty() ? 0 : 1;
-    readTypes(editable.isEmpty() ? tableOfSelect(text) : table, q.record(), firstColumn);
+    RowCollector collector(m_connection, editable.isEmpty() ? tableOfSelect(text) : table,
+                           !editable.isEmpty(), m_calculated);
+    dialect.readRows(m_connection.database(), editable.isEmpty() ? text : editable, m_params,
+                     collector);
 
-    // Untyped result columns (aggregates) are typed by their first value.
     std::vector<Row> rows;
-    bool typedByValue = false;
-    const int storeCount = m_storeColumns.size() - m_calculated.size();
-    while (q.next()) {
-        if (!typedByValue) {
-            typedByValue = true;
-            for (int i = 0; i < storeCount; ++i) {
-                FieldDef &f = m_fields[i];
-                if (f.type == FieldType::Text && f.size == 0
-                    && !m_connection.table(table.isEmpty() ? tableOfSelect(text) : table)) {
-                    const int t = q.value(m_storeColumns[i]).metaType().id();
-                    if (t == QMetaType::LongLong || t == QMetaType::Int)
-                        f.type = FieldType::Integer;
-                    else if (t == QMetaType::Double)
-                        f.type = FieldType::Float;
-                }
-            }
-        }
+    rows.reserve(collector.rows.size());
+    m_fields = collector.fields;
+    for (auto &r : collector.rows) {
         Row row;
-        if (firstColumn == 1)
-            row.rowId = q.value(0).toLongLong();
-        row.values.resize(m_fields.size());
-        for (int i = 0; i < storeCount; ++i)
-            row.values[i] = fromStore(m_fields[i], q.value(m_storeColumns[i]));
+        row.rowId = r.rowId;
+        row.values = std::move(r.values);
         applyCalcFields(row.values);
         rows.push_back(std::move(row));
     }
@@ -505,27 +533,6 @@ QVariant Dataset::storeValue(const FieldDef &field, const QVariant &value) const
         return QVariant();
     if (field.type == FieldType::Date)
         return m_connection.dialect().dateToStore(value.toDate());
-    return value;
-}
-
-QVariant Dataset::fromStore(const FieldDef &field, const QVariant &value) const
-{
-    if (value.isNull())
-        return {};
-    switch (field.type) {
-    case FieldType::Integer: {
-        bool ok = false;
-        const int n = value.toInt(&ok);
-        return ok ? QVariant(n) : value;
-    }
-    case FieldType::Float:
-        return value.toDouble();
-    case FieldType::Date:
-        return m_connection.dialect().dateFromStore(value);
-    case FieldType::Text:
-    case FieldType::Memo:
-        return value.toString();
-    }
     return value;
 }
 

@@ -12,7 +12,6 @@
 #include <functional>
 #include <vector>
 
-class QSqlRecord;
 
 namespace belvira {
 
@@ -186,9 +185,7 @@ private:
     void startInsert(int viewIndex);
     void removeFromView(int viewIndex);
     bool isUntouchedInsert() const { return m_state == State::Insert && !m_modified; }
-    void readTypes(const QString &table, const QSqlRecord &record, int firstColumn);
     QVariant storeValue(const FieldDef &field, const QVariant &value) const;
-    QVariant fromStore(const FieldDef &field, const QVariant &value) const;
     QVariant checkedValue(const FieldDef &field, const QVariant &value) const;
     int rowIndexAt(int viewIndex) const { return m_view.at(viewIndex); }
     const Row &currentRow() const { return m_rows.at(m_view.at(m_current)); }
@@ -200,7 +197,6 @@ private:
     QString m_table;
     QVector<FieldDef> m_fields;
     QVector<FieldDef> m_calculated;
-    QVector<int> m_storeColumns; ///< field index → column of the result (-1 for calculated)
     CalcFieldsHandler m_calcFields;
 
     std::vector<Row> m_rows; ///< rows in the order the store returned them (appends at the end)

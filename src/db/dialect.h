@@ -7,9 +7,28 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <utility>
 
+class QSqlDatabase;
+
 namespace belvira {
+
+/** Receives a result read forward, row by row (see Dialect::readRows()). */
+class ResultSink
+{
+public:
+    virtual ~ResultSink() = default;
+    /**
+     * The result's column names as the store gives them, with the type each column was
+     * declared with (null for an expression). Returns the type to deliver each column as.
+     */
+    virtual QVector<FieldType> columns(const QStringList &names,
+                                       const QVector<std::optional<FieldType>> &declared)
+        = 0;
+    /** One row, values converted to the delivered types (an expression: its natural type). */
+    virtual void row(QVector<QVariant> &&values) = 0;
+};
 
 /**
  * Everything that differs between SQL stores. The rest of the program writes portable
@@ -56,6 +75,13 @@ public:
 
     /** The name the program uses for a result column the store left unnamed. */
     virtual QString resultColumnName(const QString &storeName, int index) const = 0;
+
+    /**
+     * Runs a query with named parameters and hands every row to sink. The generic version goes
+     * through Qt SQL; a dialect may read faster through its own driver. Throws DbError.
+     */
+    virtual void readRows(const QSqlDatabase &db, const QString &sql, const QVariantMap &params,
+                          ResultSink &sink) const;
 
     /** Date values as the store keeps them. */
     virtual QVariant dateToStore(const QDate &date) const = 0;

@@ -24,6 +24,8 @@ public:
     QString resultColumnName(const QString &storeName, int index) const override;
     QVariant dateToStore(const QDate &date) const override;
     QDate dateFromStore(const QVariant &value) const override;
+    void readRows(const QSqlDatabase &db, const QString &sql, const QVariantMap &params,
+                  ResultSink &sink) const override;
 
     /** The SQL expression that folds a text column the way turkishFold() folds text. */
     static QString foldedExpression(const QString &column);

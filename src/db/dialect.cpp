@@ -1,0 +1,62 @@
+#include "dialect.h"
+
+#include "error.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace belvira {
+
+void Dialect::readRows(const QSqlDatabase &db, const QString &sql, const QVariantMap &params,
+                       ResultSink &sink) const
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().databaseText());
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        const QRegularExpression named(QLatin1Char(':') + QRegularExpression::escape(it.key())
+                                       + QStringLiteral("\\b"));
+        if (sql.contains(named))
+            q.bindValue(QLatin1Char(':') + it.key(), it.value());
+    }
+    if (!q.exec())
+        throw DbError(q.lastError().databaseText());
+    const QSqlRecord record = q.record();
+    QStringList names;
+    QVector<std::optional<FieldType>> declared;
+    for (int c = 0; c < record.count(); ++c) {
+        names.append(record.fieldName(c));
+        declared.append(std::nullopt);
+    }
+    const QVector<FieldType> types = sink.columns(names, declared);
+    while (q.next()) {
+        QVector<QVariant> values(record.count());
+        for (int c = 0; c < values.size(); ++c) {
+            const QVariant v = q.value(c);
+            if (v.isNull())
+                continue;
+            switch (types[c]) {
+            case FieldType::Integer:
+                values[c] = v.toInt();
+                break;
+            case FieldType::Float:
+                values[c] = v.toDouble();
+                break;
+            case FieldType::Date:
+                values[c] = dateFromStore(v);
+                break;
+            case FieldType::Text:
+            case FieldType::Memo:
+                values[c] = v;
+                break;
+            }
+        }
+        sink.row(std::move(values));
+    }
+}
+
+} // namespace belvira

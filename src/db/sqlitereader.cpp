@@ -1,0 +1,187 @@
+// The SQLite dialect's fast forward reader: it steps the statement on the driver's own
+// handle and builds each value once, in the type the program wants, instead of going through
+// QSqlQuery's row cache. A list of 100,000 books opens in a fraction of the time.
+#include "error.h"
+#include "sqlitedialect.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
+namespace belvira {
+
+namespace {
+
+class Statement
+{
+public:
+    Statement(sqlite3 *db, const QString &sql)
+        : m_db(db)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr)
+            != SQLITE_OK) {
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+        }
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    sqlite3_stmt *get() const { return m_stmt; }
+    [[noreturn]] void fail() const { throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+void bind(const Statement &stmt, int index, const QVariant &value)
+{
+    sqlite3_stmt *s = stmt.get();
+    int rc = SQLITE_OK;
+    if (value.isNull()) {
+        rc = sqlite3_bind_null(s, index);
+    } else {
+        switch (value.userType()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(s, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(s, index, value.toDouble());
+            break;
+        case QMetaType::QDate:
+            rc = sqlite3_bind_text16(s, index, value.toDate().toString(Qt::ISODate).utf16(), -1,
+                                     SQLITE_TRANSIENT);
+            break;
+        default: {
+            const QString text = value.toString();
+            rc = sqlite3_bind_text16(s, index, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        stmt.fail();
+}
+
+std::optional<FieldType> declaredType(const char *decl)
+{
+    if (!decl)
+        return std::nullopt;
+    const QByteArray d = QByteArray(decl).toUpper();
+    if (d.contains("INT"))
+        return FieldType::Integer;
+    if (d.contains("DATE") || d.contains("TIME"))
+        return FieldType::Date;
+    if (d.contains("DOUB") || d.contains("REAL") || d.contains("FLOA"))
+        return FieldType::Float;
+    if (d.contains("CHAR"))
+        return FieldType::Text;
+    return FieldType::Memo;
+}
+
+QDate isoDate(const unsigned char *text, int bytes)
+{
+    // "YYYY-MM-DD", possibly followed by a time.
+    if (bytes < 10 || text[4] != '-' || text[7] != '-')
+        return QDate::fromString(QString::fromUtf8(reinterpret_cast<const char *>(text), bytes),
+                                 Qt::ISODate);
+    auto digits = [&](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            n = n * 10 + (text[i] - '0');
+        }
+        return n;
+    };
+    return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
+}
+
+QVariant naturalValue(sqlite3_stmt *s, int c)
+{
+    switch (sqlite3_column_type(s, c)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(s, c)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(s, c));
+    case SQLITE_NULL:
+        return {};
+    default: {
+        const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(s, c));
+        const int bytes = sqlite3_column_bytes16(s, c);
+        return QString(reinterpret_cast<const QChar *>(text), bytes / int(sizeof(char16_t)));
+    }
+    }
+}
+
+} // namespace
+
+void SqliteDialect::readRows(const QSqlDatabase &db, const QString &sql,
+                             const QVariantMap &params, ResultSink &sink) const
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    sqlite3 *raw = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+        ? *static_cast<sqlite3 *const *>(handle.data())
+        : nullptr;
+    if (!raw) {
+        Dialect::readRows(db, sql, params, sink);
+        return;
+    }
+
+    Statement stmt(raw, sql);
+    sqlite3_stmt *s = stmt.get();
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        const int index =
+            sqlite3_bind_parameter_index(s, (QLatin1Char(':') + it.key()).toUtf8().constData());
+        if (index > 0)
+            bind(stmt, index, it.value());
+    }
+
+    const int columnCount = sqlite3_column_count(s);
+    QStringList names;
+    QVector<std::optional<FieldType>> declared;
+    for (int c = 0; c < columnCount; ++c) {
+        names.append(QString::fromUtf8(sqlite3_column_name(s, c)));
+        declared.append(declaredType(sqlite3_column_decltype(s, c)));
+    }
+    const QVector<FieldType> types = sink.columns(names, declared);
+
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        QVector<QVariant> values(columnCount);
+        for (int c = 0; c < columnCount; ++c) {
+            const int storage = sqlite3_column_type(s, c);
+            if (storage == SQLITE_NULL)
+                continue;
+            switch (types[c]) {
+            case FieldType::Integer:
+                values[c] = storage == SQLITE_TEXT ? naturalValue(s, c).toString().toInt()
+                                                   : int(sqlite3_column_int64(s, c));
+                break;
+            case FieldType::Float:
+                values[c] = sqlite3_column_double(s, c);
+                break;
+            case FieldType::Date:
+                values[c] = isoDate(sqlite3_column_text(s, c), sqlite3_column_bytes(s, c));
+                break;
+            case FieldType::Text:
+            case FieldType::Memo:
+                values[c] = naturalValue(s, c);
+                break;
+            }
+        }
+        sink.row(std::move(values));
+    }
+    if (rc != SQLITE_DONE)
+        stmt.fail();
+}
+
+} // namespace belvira

@@ -1,0 +1,96 @@
+#include "capitalizefilter.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+namespace belvira {
+
+QChar turkishCapital(QChar c)
+{
+    switch (c.unicode()) {
+    case u'i':
+        return QChar(u'İ');
+    case u'ı':
+        return QChar(u'I');
+    case u'ç':
+        return QChar(u'Ç');
+    case u'ğ':
+        return QChar(u'Ğ');
+    case u'ö':
+        return QChar(u'Ö');
+    case u'ş':
+        return QChar(u'Ş');
+    case u'ü':
+        return QChar(u'Ü');
+    default:
+        break;
+    }
+    if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+        return QChar(c.unicode() - u'a' + u'A');
+    return c;
+}
+
+CapitalizeFilter::CapitalizeFilter(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool CapitalizeFilter::isWordStart(const QString &text, int position)
+{
+    if (position <= 0)
+        return true;
+    const QChar before = text.at(position - 1);
+    return before == QLatin1Char(' ') || before == QLatin1Char('.');
+}
+
+namespace {
+
+/** The text of the edit and where a typed character would go (a selection is replaced). */
+bool insertionPoint(QObject *watched, QString *text, int *position)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+        *text = edit->text();
+        *position = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        return true;
+    }
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(watched)) {
+        *text = memo->toPlainText();
+        *position = memo->textCursor().selectionStart();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CapitalizeFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || m_resending)
+        return QObject::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const QString typed = key->text();
+    if (typed.size() != 1 || !typed.at(0).isPrint()
+        || (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return QObject::eventFilter(watched, event);
+
+    const QChar capital = turkishCapital(typed.at(0));
+    QString text;
+    int position = 0;
+    if (capital == typed.at(0) || !insertionPoint(watched, &text, &position)
+        || !isWordStart(text, position))
+        return QObject::eventFilter(watched, event);
+
+    // The edit receives the capital as if it had been typed, so its own key handling (limits,
+    // key filters, change signals) runs on it as on any other key.
+    QKeyEvent replaced(QEvent::KeyPress, key->key(), key->modifiers(), QString(capital),
+        key->isAutoRepeat(), ushort(key->count()));
+    m_resending = true;
+    QCoreApplication::sendEvent(watched, &replaced);
+    m_resending = false;
+    return true;
+}
+
+} // namespace belvira

@@ -1,0 +1,135 @@
+#include "dbedit.h"
+
+#include "dialogs.h"
+#include "fieldlink.h"
+
+#include <QKeyEvent>
+
+namespace belvira {
+
+namespace {
+constexpr int UnlimitedLength = 32767; // QLineEdit's own default
+}
+
+DBEdit::DBEdit(QWidget *parent)
+    : QLineEdit(parent)
+    , m_link(new FieldLink(this))
+{
+    connect(m_link, &FieldLink::changed, this, &DBEdit::linkChanged);
+    connect(this, &QLineEdit::textEdited, this, &DBEdit::typed);
+}
+
+DBEdit::~DBEdit() = default;
+
+void DBEdit::setField(Dataset *dataset, const QString &fieldName)
+{
+    m_link->bind(dataset, fieldName);
+    refresh();
+}
+
+Dataset *DBEdit::dataset() const
+{
+    return m_link->dataset();
+}
+
+QString DBEdit::fieldName() const
+{
+    return m_link->fieldName();
+}
+
+void DBEdit::setCharLimit(int chars)
+{
+    m_charLimit = chars;
+    applyMaxLength();
+}
+
+void DBEdit::applyMaxLength()
+{
+    int length = UnlimitedLength;
+    if (m_charLimit > 0) {
+        length = m_charLimit;
+    } else if (const FieldDef *def = m_link->field()) {
+        if (def->type == FieldType::Text && def->size > 0)
+            length = def->size;
+    }
+    if (maxLength() != length)
+        setMaxLength(length);
+}
+
+void DBEdit::refresh()
+{
+    m_refreshing = true;
+    applyMaxLength();
+    setText(m_link->text());
+    setModified(false);
+    m_refreshing = false;
+    m_typing = false;
+    m_wrote = false;
+    m_pendingText = false;
+}
+
+void DBEdit::linkChanged()
+{
+    // The echo of our own write must not replace what is being typed ("+5" would become "5").
+    if (!m_link->isWriting())
+        refresh();
+}
+
+void DBEdit::typed(const QString &text)
+{
+    if (m_refreshing)
+        return;
+    if (!m_typing) {
+        m_typing = true;
+        m_valueBeforeTyping = m_link->value();
+    }
+    const FieldLink::WriteResult result = m_link->write(text);
+    m_pendingText = result == FieldLink::WriteResult::Pending;
+    if (result == FieldLink::WriteResult::Written)
+        m_wrote = true;
+}
+
+void DBEdit::restore()
+{
+    if (m_wrote)
+        m_link->writeValue(m_valueBeforeTyping);
+    refresh();
+    selectAll();
+}
+
+void DBEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        restore();
+        event->accept(); // consumed, as the dialog around must not close on it
+        return;
+    }
+    const FieldDef *def = m_link->field();
+    const QString text = event->text();
+    const bool typedCharacter = text.size() == 1 && text.at(0).isPrint()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    if (def && def->type == FieldType::Integer && typedCharacter) {
+        const QChar c = text.at(0);
+        const bool allowed = (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            || c == QLatin1Char('+') || c == QLatin1Char('-');
+        if (!allowed) {
+            dialogs().beep();
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void DBEdit::focusOutEvent(QFocusEvent *event)
+{
+    // Leaving the edit ends its typing: Escape later restores what the row holds by then.
+    if (m_pendingText)
+        dialogs().beep(); // e.g. a lone "-": it never became a value
+    m_typing = false;
+    m_wrote = false;
+    m_pendingText = false;
+    QLineEdit::focusOutEvent(event);
+}
+
+} // namespace belvira

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QVariant>
+
+namespace belvira {
+
+class Dataset;
+class FieldLink;
+
+/**
+ * A one-line edit bound to a field of a Dataset. It shows the current row's value; typing
+ * writes into the row, so the dataset enters edit state at the first key. Escape puts back
+ * the value the row held before this edit was typed into and selects the text. Integer
+ * fields take only digits, "+" and "-". Text the dataset refuses (too long, out of range)
+ * beeps and stays in the edit, so nothing typed is lost.
+ */
+class DBEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit DBEdit(QWidget *parent = nullptr);
+    ~DBEdit() override;
+
+    void setField(Dataset *dataset, const QString &fieldName);
+    Dataset *dataset() const;
+    QString fieldName() const;
+    FieldLink &link() const { return *m_link; }
+
+    /**
+     * At most this many characters can be typed; 0 (the default) takes the field's size.
+     * Used where the program allows less than the column holds.
+     */
+    void setCharLimit(int chars);
+    int charLimit() const { return m_charLimit; }
+
+    /** Shows the value the row holds, dropping text that was not written. */
+    void refresh();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void linkChanged();
+    void typed(const QString &text);
+    void restore();
+    void applyMaxLength();
+
+    FieldLink *m_link;
+    int m_charLimit = 0;
+    bool m_refreshing = false;
+    /** Since the last refresh or focus change: the row's value before typing started here. */
+    bool m_typing = false;
+    bool m_wrote = false;
+    QVariant m_valueBeforeTyping;
+    bool m_pendingText = false; ///< the text is not (yet) a value of the field
+};
+
+} // namespace belvira

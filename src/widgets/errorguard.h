@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace belvira {
+
+/**
+ * The program-wide handler of errors that escape an event handler: the error is never shown;
+ * the beep sounds (through dialogs()) and the message goes to the log hook, if one is set.
+ */
+void handleUnhandledError(const QString &message);
+/** The event log's entry point for unhandled errors (empty: no logging). */
+void setUnhandledErrorLog(std::function<void(const QString &message)> log);
+/** How many errors reached the handler since start (for diagnostics and tests). */
+int unhandledErrorCount();
+
+/** Runs f; an exception it throws ends in handleUnhandledError(). Returns false then. */
+bool runGuarded(const std::function<void()> &f);
+
+/**
+ * Wraps a slot so that no exception crosses Qt's event loop:
+ *   connect(button, &QPushButton::clicked, this, guarded([this] { save(); }));
+ */
+template<typename F>
+auto guarded(F f)
+{
+    return [f = std::move(f)](auto &&...args) {
+        runGuarded([&] { f(std::forward<decltype(args)>(args)...); });
+    };
+}
+
+} // namespace belvira

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace belvira {
@@ -29,7 +30,11 @@ template<typename F>
 auto guarded(F f)
 {
     return [f = std::move(f)](auto &&...args) {
-        runGuarded([&] { f(std::forward<decltype(args)>(args)...); });
+        // A handler may take the signal's arguments or none of them.
+        if constexpr (std::is_invocable_v<const F &, decltype(args)...>)
+            runGuarded([&] { f(std::forward<decltype(args)>(args)...); });
+        else
+            runGuarded([&] { f(); });
     };
 }
 

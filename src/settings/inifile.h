@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace belvira {
+
+/**
+ * An INI file in the Windows Turkish code page (1254), like the settings files of the
+ * Windows program, so that files from either side read correctly: section and key names
+ * may hold Turkish letters as well. Lines end in CR LF when written.
+ *
+ * The whole file is read when the object is made; a missing or unreadable file reads as an
+ * empty one. Reads never fail: a missing key, or a value that is not a valid number, gives
+ * the caller's default. Writes change the copy in memory until save().
+ */
+class IniFile
+{
+public:
+    explicit IniFile(const QString &path);
+    ~IniFile();
+    IniFile(const IniFile &) = delete;
+    IniFile &operator=(const IniFile &) = delete;
+
+    QString path() const { return m_path; }
+
+    bool contains(const QString &section, const QString &key) const;
+    /** Section names in the order of the file (new ones at the end). */
+    QStringList sections() const;
+    /** Key names of section in the order of the file (new ones at the end). */
+    QStringList keys(const QString &section) const;
+
+    QString readString(
+        const QString &section, const QString &key, const QString &defaultValue) const;
+    /** A decimal integer; anything else (empty, letters, out of range) gives defaultValue. */
+    int readInteger(const QString &section, const QString &key, int defaultValue) const;
+    /** An integer where any non-zero value is true; not an integer gives defaultValue. */
+    bool readBool(const QString &section, const QString &key, bool defaultValue) const;
+
+    /** Line breaks in value become blanks: a value is one line of the file. */
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+    /** Written as 1 or 0. */
+    void writeBool(const QString &section, const QString &key, bool value);
+
+    /**
+     * Writes the file. The old file is replaced only once the new one is complete, so a
+     * failed save leaves it as it was. Returns false on failure; errorString() says why.
+     */
+    [[nodiscard]] bool save();
+    QString errorString() const { return m_error; }
+
+private:
+    struct Store;
+
+    QString m_path;
+    QString m_error;
+    std::unique_ptr<Store> m_store;
+};
+
+} // namespace belvira

@@ -1,0 +1,90 @@
+#include "localsettings.h"
+
+#include "inifile.h"
+
+#include <QDir>
+
+namespace belvira {
+
+namespace {
+
+QString gridSection()
+{
+    return QStringLiteral("GridAyar");
+}
+QString textSection()
+{
+    return QStringLiteral("Ayarlar");
+}
+QString visibilitySection()
+{
+    return QStringLiteral("Tablo");
+}
+
+// Widths are keyed by the column index, visibilities by the index plus one, as the files
+// written by the Windows program are.
+QString widthKey(int column)
+{
+    return QString::number(column);
+}
+QString visibilityKey(int column)
+{
+    return QString::number(column + 1);
+}
+
+// The school texts, in the order they are read and written.
+struct TextKey
+{
+    const char *key;
+    QString LocalSettings::*member;
+};
+const TextKey textKeys[] = {
+    { "Sinif", &LocalSettings::className },
+    { "Kurum", &LocalSettings::schoolName },
+    { "Yonetici", &LocalSettings::principal },
+    { "Ofis", &LocalSettings::librarian },
+};
+
+QString filePath(const QString &dataFolder)
+{
+    return QDir(dataFolder).filePath(LocalSettings::fileName());
+}
+
+} // namespace
+
+LocalSettings LocalSettings::load(const QString &dataFolder, const LocalSettings &defaults)
+{
+    const IniFile ini(filePath(dataFolder));
+    LocalSettings result = defaults;
+    for (int column = 0; column < ColumnCount; ++column) {
+        result.columnWidths[column]
+            = ini.readInteger(gridSection(), widthKey(column), defaults.columnWidths[column]);
+    }
+    for (const TextKey &text : textKeys) {
+        result.*text.member
+            = ini.readString(textSection(), QLatin1String(text.key), defaults.*text.member);
+    }
+    for (int column = 0; column < ColumnCount; ++column) {
+        result.columnVisible[column] = ini.readBool(
+            visibilitySection(), visibilityKey(column), defaults.columnVisible[column]);
+    }
+    return result;
+}
+
+bool LocalSettings::save(const QString &dataFolder, QString *error) const
+{
+    IniFile ini(filePath(dataFolder));
+    for (int column = 0; column < ColumnCount; ++column)
+        ini.writeInteger(gridSection(), widthKey(column), columnWidths[column]);
+    for (const TextKey &text : textKeys)
+        ini.writeString(textSection(), QLatin1String(text.key), this->*text.member);
+    for (int column = 0; column < ColumnCount; ++column)
+        ini.writeBool(visibilitySection(), visibilityKey(column), columnVisible[column]);
+    if (ini.save())
+        return true;
+    if (error)
+        *error = ini.errorString();
+    return false;
+}
+
+} // namespace belvira

@@ -1,0 +1,358 @@
+#include "settingswindow.h"
+
+#include "capitalizefilter.h"
+#include "datasetpurger.h"
+#include "dialogs.h"
+#include "digitsonlyfilter.h"
+#include "errorguard.h"
+#include "inifile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <stdexcept>
+
+namespace belvira {
+
+namespace {
+
+QString loanSection()
+{
+    return QStringLiteral("Kisitlama");
+}
+QString loanKey()
+{
+    return QStringLiteral("Süre");
+}
+QString printSection()
+{
+    return QStringLiteral("YazıcıAyar");
+}
+QString printKey()
+{
+    return QStringLiteral("Format");
+}
+QString titleSection()
+{
+    return QStringLiteral("Listeler");
+}
+
+struct TitleField
+{
+    SettingsWindow::ListTitle list;
+    const char *objectName;
+    const char16_t *label;
+    const char16_t *initialText;
+};
+
+// In the order of the tab, which is also the order of the keys in the file.
+const TitleField titleFields[] = {
+    { SettingsWindow::ListTitle::Books, "Edit2", u"Kitap Listesi :", u"Belvira Kitap Listesi" },
+    { SettingsWindow::ListTitle::Members, "Edit3", u"Üyel Listesi :", u"Belvira Üye Listesi" },
+    { SettingsWindow::ListTitle::Loans, "Edit4", u"Ödünçteki Kitap Listesi :",
+        u"Üyelerdeki Kitap Litesi" },
+    { SettingsWindow::ListTitle::Archive, "Edit5", u"Arşiv Listesi :", u"Arşiv Listesi" },
+    { SettingsWindow::ListTitle::Readers, "Edit6", u"En Çok Kitap Okuyanlar :",
+        u"En Çok Kitap Okuyanların Listesi" },
+    { SettingsWindow::ListTitle::MostRead, "Edit8", u"En Çok Okunan Kitaplar :",
+        u"En Çok Okunan Kitapların Listesi" },
+};
+
+struct PurgeBox
+{
+    const char *objectName;
+    const char16_t *text;
+};
+
+// In the order the tables are emptied.
+const PurgeBox purgeBoxes[] = {
+    { "purgeBooksBox", u"Kitap Listesini Sil" },
+    { "purgeMembersBox", u"Üye Kayıtarını Sil" },
+    { "purgeLoansBox", u"Üylelerdeki Kitap Litesini Sil" },
+    { "purgeArchiveBox", u"Arşiv Kayıtlarını Sil" },
+    { "purgeReadingsBox", u"İstatistik Kayıtlarını Sil" },
+};
+
+QString titleKey(SettingsWindow::ListTitle list)
+{
+    return QString::number(int(list));
+}
+
+QString text(const char16_t *s)
+{
+    return QString::fromUtf16(s);
+}
+
+QString name(const char *s)
+{
+    return QString::fromLatin1(s);
+}
+
+} // namespace
+
+SettingsWindow::SettingsWindow(const QString &dataFolder, QWidget *parent)
+    : QDialog(parent)
+    , m_path(QDir(dataFolder).filePath(fileName()))
+{
+    setObjectName(QStringLiteral("TAyarFrm"));
+    setWindowTitle(QStringLiteral("Genel Ayarlar"));
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("settingsTabs"));
+    m_tabs->addTab(createGeneralTab(), QStringLiteral("İade Süresi / Yazdırma"));
+    m_tabs->addTab(createTitlesTab(), QStringLiteral("Liste Başlıkları"));
+    m_purgeTab = createPurgeTab();
+    m_tabs->addTab(m_purgeTab, QStringLiteral("Tablo Sil"));
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { updateCancelButton(); });
+
+    m_cancelButton = new QPushButton(QStringLiteral("İptal"), this);
+    m_cancelButton->setObjectName(QStringLiteral("CancelBtn"));
+    m_cancelButton->setAutoDefault(false);
+    m_okButton = new QPushButton(QStringLiteral("Tamam"), this);
+    m_okButton->setObjectName(QStringLiteral("OkBtn"));
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cancelButton);
+    buttons->addWidget(m_okButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addLayout(buttons);
+
+    updateCancelButton();
+    loadSettings();
+}
+
+SettingsWindow::~SettingsWindow() = default;
+
+QWidget *SettingsWindow::createGeneralTab()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet2"));
+
+    auto *group = new QGroupBox(QStringLiteral(" Kitap İade Süreleri "), page);
+    m_loanPeriod = new QLineEdit(QStringLiteral("15"), group);
+    m_loanPeriod->setObjectName(QStringLiteral("Edit1"));
+    m_loanPeriod->setMaximumWidth(60);
+    m_loanPeriod->installEventFilter(new DigitsOnlyFilter(m_loanPeriod));
+    auto *row = new QHBoxLayout(group);
+    row->addWidget(new QLabel(QStringLiteral("Üyeler İçin :"), group));
+    row->addWidget(m_loanPeriod);
+    row->addWidget(new QLabel(QStringLiteral("gün"), group));
+    row->addStretch();
+
+    m_printDirectly = new QCheckBox(
+        QStringLiteral("Yazıcı önizleme penceresi görünmesin (Direkt Yazdır)"), page);
+    m_printDirectly->setObjectName(QStringLiteral("ChkYazdir"));
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(group);
+    layout->addWidget(m_printDirectly);
+    layout->addStretch();
+    return page;
+}
+
+QWidget *SettingsWindow::createTitlesTab()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet4"));
+    auto *form = new QFormLayout(page);
+
+    // The title fields are set apart by their colour and left out of the Tab order, so Tab
+    // moves between the window's buttons.
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Base, QColor(0xD6, 0xDF, 0xF7));
+    int i = 0;
+    for (const TitleField &field : titleFields) {
+        auto *edit = new QLineEdit(text(field.initialText), page);
+        edit->setObjectName(name(field.objectName));
+        edit->setPalette(palette);
+        edit->setFocusPolicy(Qt::ClickFocus);
+        edit->setMinimumWidth(260);
+        edit->installEventFilter(new CapitalizeFilter(edit));
+        form->addRow(text(field.label), edit);
+        m_titles[i++] = edit;
+    }
+    return page;
+}
+
+QWidget *SettingsWindow::createPurgeTab()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet3"));
+    auto *layout = new QVBoxLayout(page);
+    int i = 0;
+    for (const PurgeBox &box : purgeBoxes) {
+        auto *check = new QCheckBox(text(box.text), page);
+        check->setObjectName(name(box.objectName));
+        layout->addWidget(check);
+        m_purgeBoxes[i++] = check;
+    }
+    m_progress = new QProgressBar(page);
+    m_progress->setObjectName(QStringLiteral("purgeProgress"));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    layout->addWidget(m_progress);
+
+    auto *selectAll = new QPushButton(QStringLiteral("Tümünü Seç"), page);
+    selectAll->setObjectName(QStringLiteral("BitBtn1"));
+    auto *selectNone = new QPushButton(QStringLiteral("Tümünü Bırak"), page);
+    selectNone->setObjectName(QStringLiteral("BitBtn2"));
+    m_purgeButton = new QPushButton(QStringLiteral("Seçili Kaydı Sil"), page);
+    m_purgeButton->setObjectName(QStringLiteral("BitBtn3"));
+    for (QPushButton *b : { selectAll, selectNone, m_purgeButton })
+        b->setAutoDefault(false);
+    connect(selectAll, &QPushButton::clicked, this, [this] { setAllPurgeBoxes(true); });
+    connect(selectNone, &QPushButton::clicked, this, [this] { setAllPurgeBoxes(false); });
+    connect(m_purgeButton, &QPushButton::clicked, this, guarded([this](bool) { purgeSelected(); }));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(selectAll);
+    buttons->addWidget(selectNone);
+    buttons->addStretch();
+    buttons->addWidget(m_purgeButton);
+    layout->addLayout(buttons);
+    layout->addStretch();
+    return page;
+}
+
+std::optional<int> SettingsWindow::loanPeriodDays() const
+{
+    bool ok = false;
+    const int days = m_loanPeriod->text().trimmed().toInt(&ok);
+    if (!ok || days < 0)
+        return std::nullopt;
+    return days;
+}
+
+bool SettingsWindow::printDirectly() const
+{
+    return m_printDirectly->isChecked();
+}
+
+QString SettingsWindow::listTitle(ListTitle list) const
+{
+    for (int i = 0; i < TitleCount; ++i) {
+        if (titleFields[i].list == list)
+            return m_titles[i]->text();
+    }
+    return {};
+}
+
+void SettingsWindow::loadSettings()
+{
+    const IniFile ini(m_path);
+    m_loanPeriod->setText(ini.readString(loanSection(), loanKey(), m_loanPeriod->text()));
+    m_printDirectly->setChecked(
+        ini.readBool(printSection(), printKey(), m_printDirectly->isChecked()));
+    for (int i = 0; i < TitleCount; ++i) {
+        m_titles[i]->setText(
+            ini.readString(titleSection(), titleKey(titleFields[i].list), m_titles[i]->text()));
+    }
+}
+
+bool SettingsWindow::saveSettings(QString *errorText) const
+{
+    IniFile ini(m_path);
+    ini.writeString(loanSection(), loanKey(), m_loanPeriod->text());
+    ini.writeBool(printSection(), printKey(), m_printDirectly->isChecked());
+    for (int i = 0; i < TitleCount; ++i)
+        ini.writeString(titleSection(), titleKey(titleFields[i].list), m_titles[i]->text());
+    if (ini.save())
+        return true;
+    if (errorText)
+        *errorText = ini.errorString();
+    return false;
+}
+
+void SettingsWindow::done(int result)
+{
+    QString error;
+    if (!saveSettings(&error)) {
+        dialogs().error(this,
+            QStringLiteral("Ayarlar kaydedilemedi:\n%1\n%2")
+                .arg(QDir::toNativeSeparators(m_path), error));
+    }
+    QDialog::done(result);
+}
+
+void SettingsWindow::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        m_tabs->setCurrentIndex(0);
+        loadSettings();
+    }
+    QDialog::showEvent(event);
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Escape is the "İptal" button's key, and that button only works on the "Tablo Sil" tab.
+    if (event->key() == Qt::Key_Escape && !m_cancelButton->isEnabled()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void SettingsWindow::updateCancelButton()
+{
+    m_cancelButton->setEnabled(m_tabs->currentWidget() == m_purgeTab);
+}
+
+void SettingsWindow::setAllPurgeBoxes(bool checked)
+{
+    for (QCheckBox *box : m_purgeBoxes)
+        box->setChecked(checked);
+}
+
+void SettingsWindow::purgeSelected()
+{
+    const bool anyTicked = std::any_of(m_purgeBoxes.begin(), m_purgeBoxes.end(),
+        [](const QCheckBox *box) { return box->isChecked(); });
+    if (!anyTicked)
+        return;
+    if (!dialogs().confirm(
+            this, QStringLiteral("Bu işlem seçili verileri kalici olarak silecek. Emin misiniz ?")))
+        return;
+
+    const std::array<Dataset *, PurgeTableCount> datasets
+        = { m_purgeDatasets.books, m_purgeDatasets.members, m_purgeDatasets.loans,
+              m_purgeDatasets.archive, m_purgeDatasets.readings };
+    for (int i = 0; i < PurgeTableCount; ++i) {
+        if (m_purgeBoxes[i]->isChecked())
+            purgeTable(datasets[i], m_purgeBoxes[i]->text());
+    }
+}
+
+void SettingsWindow::purgeTable(Dataset *dataset, const QString &what)
+{
+    if (!dataset)
+        throw std::logic_error(
+            QStringLiteral("No dataset given for \"%1\"").arg(what).toStdString());
+    // The bar is repainted between batches; clicks and keys wait until the purge is over,
+    // so neither a second purge nor a close can start in the middle of one.
+    DatasetPurger::purge(*dataset, [this](int done, int total) {
+        // An empty range would turn the bar into a busy indicator; an empty table shows 0%.
+        m_progress->setMaximum(std::max(total, 1));
+        m_progress->setValue(done);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+}
+
+} // namespace belvira

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+namespace belvira {
+
+class Dataset;
+
+/**
+ * "Genel Ayarlar": the loan period, the direct-print option and the titles of the printed
+ * lists, kept in Settings.ini in the data folder, and a tab that empties library tables.
+ *
+ * Made once at start; its fields are the live settings for the whole run, which other
+ * windows read through the accessors below. The file is read on creation and on every
+ * showing, and written on every close, however the window is closed.
+ */
+class SettingsWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    /** The printed lists whose titles are kept here; the value is the key in the file. */
+    enum class ListTitle {
+        Books = 1,
+        Members = 2,
+        Loans = 3,
+        Archive = 4,
+        Readers = 5,
+        MostRead = 7
+    };
+
+    /** The main window's datasets the "Tablo Sil" tab empties, one per table. */
+    struct PurgeDatasets
+    {
+        Dataset *books = nullptr; ///< Liste
+        Dataset *members = nullptr; ///< Uyeler
+        Dataset *loans = nullptr; ///< Odunc
+        Dataset *archive = nullptr; ///< Zayi
+        Dataset *readings = nullptr; ///< OkumaSayisi
+    };
+
+    static QString fileName() { return QStringLiteral("Settings.ini"); }
+
+    explicit SettingsWindow(const QString &dataFolder, QWidget *parent = nullptr);
+    ~SettingsWindow() override;
+
+    QString settingsPath() const { return m_path; }
+
+    /** The loan period in days; empty when the field is empty or too large a number. */
+    std::optional<int> loanPeriodDays() const;
+    /** True when lists go to the printer without a preview. */
+    bool printDirectly() const;
+    QString listTitle(ListTitle list) const;
+
+    void setPurgeDatasets(const PurgeDatasets &datasets) { m_purgeDatasets = datasets; }
+
+    /** Reads Settings.ini into the fields; a missing file or key leaves a field as it is. */
+    void loadSettings();
+    /** Writes every key from the fields; false (and errorText) when the file is not written. */
+    [[nodiscard]] bool saveSettings(QString *errorText = nullptr) const;
+
+public Q_SLOTS:
+    /** Every close ends here: the settings are saved, and a failed save never stops it. */
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    static constexpr int TitleCount = 6;
+    static constexpr int PurgeTableCount = 5;
+
+    QWidget *createGeneralTab();
+    QWidget *createTitlesTab();
+    QWidget *createPurgeTab();
+    void updateCancelButton();
+    void setAllPurgeBoxes(bool checked);
+    void purgeSelected(); // BitBtn3Click
+    void purgeTable(Dataset *dataset, const QString &what);
+
+    QString m_path;
+    PurgeDatasets m_purgeDatasets;
+
+    QTabWidget *m_tabs = nullptr;
+    QWidget *m_purgeTab = nullptr;
+    QLineEdit *m_loanPeriod = nullptr;
+    QCheckBox *m_printDirectly = nullptr;
+    std::array<QLineEdit *, TitleCount> m_titles {};
+    std::array<QCheckBox *, PurgeTableCount> m_purgeBoxes {};
+    QProgressBar *m_progress = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QPushButton *m_purgeButton = nullptr;
+};
+
+} // namespace belvira

@@ -1,0 +1,225 @@
+#include "cp1254.h"
+#include "inifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace belvira;
+
+namespace {
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+} // namespace
+
+class TestIniFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        static int serial = 0;
+        m_path = m_dir.filePath(u"f%1.ini"_qs.arg(++serial));
+    }
+
+    void turkishLettersMapToTheirCodePageBytes_data()
+    {
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<int>("byte");
+        QTest::newRow("Ç") << u"Ç"_qs << 0xC7;
+        QTest::newRow("ç") << u"ç"_qs << 0xE7;
+        QTest::newRow("Ğ") << u"Ğ"_qs << 0xD0;
+        QTest::newRow("ğ") << u"ğ"_qs << 0xF0;
+        QTest::newRow("İ") << u"İ"_qs << 0xDD;
+        QTest::newRow("ı") << u"ı"_qs << 0xFD;
+        QTest::newRow("Ö") << u"Ö"_qs << 0xD6;
+        QTest::newRow("ö") << u"ö"_qs << 0xF6;
+        QTest::newRow("Ş") << u"Ş"_qs << 0xDE;
+        QTest::newRow("ş") << u"ş"_qs << 0xFE;
+        QTest::newRow("Ü") << u"Ü"_qs << 0xDC;
+        QTest::newRow("ü") << u"ü"_qs << 0xFC;
+        QTest::newRow("euro sign") << u"€"_qs << 0x80;
+        QTest::newRow("left double quote") << u"“"_qs << 0x93;
+    }
+    void turkishLettersMapToTheirCodePageBytes()
+    {
+        QFETCH(QString, letter);
+        QFETCH(int, byte);
+        QCOMPARE(encodeCp1254(letter), QByteArray(1, char(byte)));
+        QCOMPARE(decodeCp1254(QByteArray(1, char(byte))), letter);
+    }
+
+    void everyByteSurvivesDecodeAndEncode()
+    {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(char(b));
+        const QString text = decodeCp1254(all);
+        QCOMPARE(text.size(), 256);
+        QCOMPARE(encodeCp1254(text), all);
+    }
+
+    void charactersOutsideTheCodePageBecomeQuestionMarks()
+    {
+        // Cyrillic Ж, a letter outside the basic plane (one '?'), then a plain letter.
+        QCOMPARE(encodeCp1254(u"Ж\U0001D11Ea"_qs), QByteArray("??a"));
+    }
+
+    void readsAWindowsFileByteForByte()
+    {
+        writeBytes(m_path,
+            "[Kisitlama]\r\nS\xFCre=30\r\n\r\n[Yaz\xFD"
+            "c\xFD"
+            "Ayar]\r\nFormat=1\r\n"
+            "\r\n[Listeler]\r\n1=\xDD\xFEte \xC7ocuklar\xFDn Kitaplar\xFD\r\n");
+        const IniFile ini(m_path);
+        QCOMPARE(
+            ini.sections(), QStringList({ u"Kisitlama"_qs, u"YazıcıAyar"_qs, u"Listeler"_qs }));
+        QCOMPARE(ini.readString(u"Kisitlama"_qs, u"Süre"_qs, u"15"_qs), u"30"_qs);
+        QCOMPARE(ini.readBool(u"YazıcıAyar"_qs, u"Format"_qs, false), true);
+        QCOMPARE(
+            ini.readString(u"Listeler"_qs, u"1"_qs, QString()), u"İşte Çocukların Kitapları"_qs);
+    }
+
+    void readsAFileWithBareLineFeeds()
+    {
+        writeBytes(m_path, "[Tablo]\n1=0\n2=1\n");
+        const IniFile ini(m_path);
+        QCOMPARE(ini.readBool(u"Tablo"_qs, u"1"_qs, true), false);
+        QCOMPARE(ini.readBool(u"Tablo"_qs, u"2"_qs, false), true);
+    }
+
+    void writesCodePageBytesWithWindowsLineEnds()
+    {
+        IniFile ini(m_path);
+        ini.writeString(u"Kisitlama"_qs, u"Süre"_qs, u"21"_qs);
+        ini.writeBool(u"YazıcıAyar"_qs, u"Format"_qs, true);
+        ini.writeString(u"Listeler"_qs, u"1"_qs, u"Öğrenci Şükrü"_qs);
+        ini.writeInteger(u"GridAyar"_qs, u"0"_qs, -12);
+        QVERIFY2(ini.save(), qPrintable(ini.errorString()));
+        QCOMPARE(readBytes(m_path),
+            QByteArray("[Kisitlama]\r\nS\xFCre=21\r\n\r\n"
+                       "[Yaz\xFD"
+                       "c\xFD"
+                       "Ayar]\r\nFormat=1\r\n\r\n"
+                       "[Listeler]\r\n1=\xD6\xF0renci \xDE\xFCkr\xFC\r\n\r\n"
+                       "[GridAyar]\r\n0=-12\r\n"));
+    }
+
+    void missingFileReadsAsEmpty()
+    {
+        const IniFile ini(m_dir.filePath(u"yok.ini"_qs));
+        QVERIFY(ini.sections().isEmpty());
+        QVERIFY(!ini.contains(u"Kisitlama"_qs, u"Süre"_qs));
+        QCOMPARE(ini.readString(u"Kisitlama"_qs, u"Süre"_qs, u"15"_qs), u"15"_qs);
+        QCOMPARE(ini.readInteger(u"GridAyar"_qs, u"3"_qs, 88), 88);
+        QCOMPARE(ini.readBool(u"Tablo"_qs, u"1"_qs, true), true);
+        QVERIFY(!QFile::exists(m_dir.filePath(u"yok.ini"_qs)));
+    }
+
+    void readInteger_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("decimal") << QByteArray("120") << 120;
+        QTest::newRow("blanks around") << QByteArray("  42  ") << 42;
+        QTest::newRow("negative") << QByteArray("-3") << -3;
+        QTest::newRow("zero") << QByteArray("0") << 0;
+        QTest::newRow("empty") << QByteArray("") << 7;
+        QTest::newRow("letters") << QByteArray("abc") << 7;
+        QTest::newRow("digits then letters") << QByteArray("12px") << 7;
+        QTest::newRow("fraction") << QByteArray("1.5") << 7;
+        QTest::newRow("beyond 32 bits") << QByteArray("99999999999") << 7;
+    }
+    void readInteger()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, expected);
+        writeBytes(m_path, "[GridAyar]\r\n0=" + value + "\r\n");
+        const IniFile ini(m_path);
+        QCOMPARE(ini.readInteger(u"GridAyar"_qs, u"0"_qs, 7), expected);
+    }
+
+    void readBool_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("defaultValue");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("1") << QByteArray("1") << false << true;
+        QTest::newRow("0") << QByteArray("0") << true << false;
+        QTest::newRow("any non-zero") << QByteArray("2") << false << true;
+        QTest::newRow("negative") << QByteArray("-1") << false << true;
+        QTest::newRow("word, default true") << QByteArray("true") << true << true;
+        QTest::newRow("word, default false") << QByteArray("true") << false << false;
+        QTest::newRow("empty, default true") << QByteArray("") << true << true;
+        QTest::newRow("empty, default false") << QByteArray("") << false << false;
+    }
+    void readBool()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, defaultValue);
+        QFETCH(bool, expected);
+        writeBytes(m_path, "[Tablo]\r\n1=" + value + "\r\n");
+        const IniFile ini(m_path);
+        QCOMPARE(ini.readBool(u"Tablo"_qs, u"1"_qs, defaultValue), expected);
+    }
+
+    void rewriteKeepsOtherKeysAndTheirOrder()
+    {
+        writeBytes(m_path, "[B]\r\nx=1\r\ny=2\r\n[A]\r\nz=3\r\n");
+        IniFile ini(m_path);
+        ini.writeString(u"A"_qs, u"new"_qs, u"4"_qs);
+        ini.writeString(u"B"_qs, u"x"_qs, u"9"_qs);
+        QVERIFY(ini.save());
+        const IniFile again(m_path);
+        QCOMPARE(again.sections(), QStringList({ u"B"_qs, u"A"_qs }));
+        QCOMPARE(again.keys(u"B"_qs), QStringList({ u"x"_qs, u"y"_qs }));
+        QCOMPARE(again.keys(u"A"_qs), QStringList({ u"z"_qs, u"new"_qs }));
+        QCOMPARE(again.readString(u"B"_qs, u"x"_qs, {}), u"9"_qs);
+        QCOMPARE(again.readString(u"B"_qs, u"y"_qs, {}), u"2"_qs);
+    }
+
+    void aValueStaysOnOneLine()
+    {
+        IniFile ini(m_path);
+        ini.writeString(u"S"_qs, u"k"_qs, u"bir\r\niki\nüç"_qs);
+        ini.writeString(u"S"_qs, u"next"_qs, u"1"_qs);
+        QVERIFY(ini.save());
+        const IniFile again(m_path);
+        QCOMPARE(again.readString(u"S"_qs, u"k"_qs, {}), u"bir iki üç"_qs);
+        QCOMPARE(again.readString(u"S"_qs, u"next"_qs, {}), u"1"_qs);
+    }
+
+    void failedSaveIsReported()
+    {
+        // A folder standing where the file should be cannot be replaced by a file.
+        QVERIFY(QDir(m_dir.path()).mkpath(m_path));
+        IniFile ini(m_path);
+        ini.writeString(u"Kisitlama"_qs, u"Süre"_qs, u"15"_qs);
+        QVERIFY(!ini.save());
+        QVERIFY(!ini.errorString().isEmpty());
+        QVERIFY(QFileInfo(m_path).isDir());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "test_inifile.moc"

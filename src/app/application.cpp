@@ -1,0 +1,55 @@
+#include "application.h"
+
+#include "error.h"
+#include "errorguard.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace belvira {
+
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    // The task-bar text. The display name is left unset on purpose: Qt would append it to
+    // every window title ("Belvira 1.2 — Belvira").
+    setApplicationName(QStringLiteral("Belvira"));
+    setApplicationVersion(QStringLiteral("1.2"));
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    installQtTranslations();
+}
+
+Application::~Application() = default;
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    // Written out rather than through runGuarded(): notify() sees every event of the
+    // program and should not pay for a std::function each time.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const DbError &e) {
+        handleUnhandledError(e.message());
+    } catch (const std::exception &e) {
+        handleUnhandledError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        handleUnhandledError(QStringLiteral("Bilinmeyen hata"));
+    }
+    return false;
+}
+
+void Application::installQtTranslations()
+{
+    auto translator = new QTranslator(this);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (translator->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"),
+            QStringLiteral("_"), folder)
+        && installTranslator(translator)) {
+        m_qtTranslator = translator;
+    } else {
+        // Without them the boxes read "Yes" / "No"; the program still works.
+        delete translator;
+    }
+}
+
+} // namespace belvira

@@ -1,0 +1,84 @@
+#include "commandlist.h"
+
+#include <QAbstractButton>
+#include <QAction>
+
+namespace belvira {
+
+namespace {
+struct CommandDef
+{
+    const char16_t *name;
+    const char16_t *category;
+    const char16_t *caption;
+};
+
+// Names are stored data: the permission rows are keyed by them.
+constexpr CommandDef commandDefs[] = {
+    { u"KayitEkle", u"Demirbaş Kitaplar", u"Yeni Kayıt Ekle" },
+    { u"KaydiDuzenle", u"Demirbaş Kitaplar", u"Kayıt Değiştir" },
+    { u"KayitSil", u"Demirbaş Kitaplar", u"Kayıt Sil" },
+    { u"ArsiveGonder", u"Demirbaş Kitaplar", u"Arşive Gönder" },
+    { u"GorunumAyarlari", u"Demirbaş Kitaplar", u"Görünüm Ayarları" },
+    { u"SabitBilgi", u"Genel Ayarlar", u"Sabit Bilgi Girişi" },
+    { u"Ayarlar", u"Genel Ayarlar", u"Program Ayarları" },
+    { u"VTOnar", u"Genel Ayarlar", u"Veritabanını Onar" },
+    { u"VTYedekle", u"Genel Ayarlar", u"Veritabanını Yedekle" },
+    { u"KitapAlVer", u"Genel Ayarlar", u"Kitap Ver/Al" },
+    { u"Uye1Kaydet", u"Üye Kayıtları", u"Üye Kaydet/Düzenle" },
+    { u"Uye2Kayit", u"Üye Kayıtları", u"Öğretmen Üye Kaydet/Düzenle" },
+    { u"UyeArsiv1", u"Üyelerdeki (Ödünç) Kitaplar", u"Üyelerdeki Kitapları Arşive Gönder" },
+    { u"UyeArsiv2", u"Üyelerdeki (Ödünç) Kitaplar", u"Öğretmenlerdeki Kitapları Arşive Gönder" },
+    { u"ArsivSil", u"Arşiv Kayıtları", u"Sil" },
+    { u"ArsivGeriYukle", u"Arşiv Kayıtları", u"Geri Yükle" },
+};
+} // namespace
+
+CommandList::CommandList(QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("ActionList2"));
+    for (const CommandDef &def : commandDefs) {
+        auto action = new QAction(QString::fromUtf16(def.caption), this);
+        action->setObjectName(QString::fromUtf16(def.name));
+        action->setProperty("category", QString::fromUtf16(def.category));
+        m_commands.append(action);
+    }
+    // Adding books is the one command that waits for the rights of a logged-in user.
+    command(QStringLiteral("KayitEkle"))->setEnabled(false);
+}
+
+QAction *CommandList::command(const QString &name) const
+{
+    for (QAction *action : m_commands) {
+        if (action->objectName() == name)
+            return action;
+    }
+    return nullptr;
+}
+
+bool CommandList::run(QAction *command)
+{
+    if (!command->isEnabled())
+        return false;
+    command->trigger();
+    return true;
+}
+
+void CommandList::bindButton(QAbstractButton *button, QAction *command)
+{
+    button->setEnabled(command->isEnabled());
+    QObject::connect(command, &QAction::enabledChanged, button, &QWidget::setEnabled);
+    QObject::connect(button, &QAbstractButton::clicked, command, [command] { run(command); });
+}
+
+void CommandList::bindEntry(QAction *entry, QAction *command, bool followEnabled)
+{
+    if (followEnabled) {
+        entry->setEnabled(command->isEnabled());
+        QObject::connect(command, &QAction::enabledChanged, entry, &QAction::setEnabled);
+    }
+    QObject::connect(entry, &QAction::triggered, command, [command] { run(command); });
+}
+
+} // namespace belvira

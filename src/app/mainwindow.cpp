@@ -1,0 +1,328 @@
+#include "mainwindow.h"
+
+#include "clock.h"
+#include "commandlist.h"
+#include "dialogs.h"
+#include "errorguard.h"
+#include "idlepass.h"
+#include "leftmenupanel.h"
+#include "librarydata.h"
+#include "mainmenu.h"
+#include "mainstatusbar.h"
+#include "maintoolbar.h"
+#include "placeholderpage.h"
+#include "wheeltokeyfilter.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStatusTipEvent>
+#include <QToolButton>
+
+namespace belvira {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString baseCaption = u"Belvira 1.2"_s;
+}
+
+MainWindow::MainWindow(const QString &dataFolder, QWidget *parent)
+    : QMainWindow(parent)
+    , m_dataFolder(dataFolder)
+{
+    setObjectName(u"TForm1"_s);
+    setWindowTitle(baseCaption);
+
+    // First, so that a data folder that cannot be opened stops here, before any window.
+    m_data = new LibraryData(dataFolder, this);
+    m_commands = new CommandList(this);
+
+    m_menu = new MainMenu(this);
+    setMenuBar(m_menu);
+    m_toolBar = new MainToolBar(*m_commands, this);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    m_statusBar = new MainStatusBar(this);
+    setStatusBar(m_statusBar);
+
+    auto central = new QWidget(this);
+    central->setObjectName(u"centralArea"_s);
+    auto layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_leftPanel = new LeftMenuPanel(central);
+    m_leftPanel->hide();
+    layout->addWidget(m_leftPanel);
+    m_content = new QWidget(central);
+    m_content->setObjectName(u"contentArea"_s);
+    auto contentLayout = new QVBoxLayout(m_content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_content, 1);
+    setCentralWidget(central);
+
+    createPages();
+    connectMenu();
+    connectCommands();
+    createIdlePass();
+
+    m_wheelFilter = new WheelToKeyFilter(this);
+    m_wheelFilter->install();
+}
+
+MainWindow::~MainWindow()
+{
+    // The pages and the run windows work on the shared queries, so they go first; left to
+    // QObject, the queries (created first) would be destroyed before them.
+    for (QDialog *window : { m_runWindows.bookEditor, m_runWindows.schoolInfo,
+             m_runWindows.settings, m_runWindows.memberEditor, m_runWindows.memberNote,
+             m_runWindows.repair, m_runWindows.backup })
+        delete window;
+    delete takeCentralWidget();
+    delete m_data;
+}
+
+void MainWindow::createPages()
+{
+    // The one place where each page's class is chosen.
+    const auto add = [this](const QString &name, const QStringList &datasets) {
+        auto page = new PlaceholderPage(name, *m_data, datasets, m_content);
+        page->hide();
+        m_content->layout()->addWidget(page);
+        return page;
+    };
+    m_bookList = add(u"Panel5"_s, { u"Query1"_s });
+    m_archive = add(u"Panel9"_s, { u"QZayi"_s });
+    m_lending = add(u"Panel11"_s, {});
+    m_statistics = add(u"Panel12"_s, { u"QOkuma"_s, u"QSayi1"_s, u"QSayi3"_s });
+    auto members = add(u"Panel13"_s, { u"QUye"_s });
+    members->addTabbedNotebook(u"  Üye Kayıt Girişi "_s, u"memberTabBar"_s, u"memberNotebook"_s);
+    m_members = members;
+    auto memberBooks = add(u"Panel49"_s, { u"QOdunc"_s });
+    memberBooks->addTabbedNotebook(
+        u"ÖĞRENCİLERDEKİ ÖDÜNÇ KİTAPLAR "_s, u"loanTabBar"_s, u"loanNotebook"_s);
+    m_memberBooks = memberBooks;
+}
+
+void MainWindow::connectMenu()
+{
+    const auto onEntry = [this](const QString &name, auto handler) {
+        connect(m_menu->entry(name), &QAction::triggered, this,
+            guarded([this, handler] { (this->*handler)(); }));
+    };
+    onEntry(u"ProgramiBaslat1"_s, &MainWindow::BtnStartClick);
+    onEntry(u"KitapListesi1"_s, &MainWindow::BtnMenu1Click);
+    onEntry(u"Uyeler1"_s, &MainWindow::BtnMenu5Click);
+    onEntry(u"UyelerdekiKitaplar2"_s, &MainWindow::BtnMenu6Click);
+    onEntry(u"Arsiv1"_s, &MainWindow::BtnMenu2Click);
+    onEntry(u"Istatistikler1"_s, &MainWindow::BtnMenu4Click);
+    connect(m_menu->entry(u"ProgramiKapat1"_s), &QAction::triggered, this, &QWidget::close);
+
+    // The idle pass decides whether these entries are enabled; the command still decides
+    // whether choosing them does anything.
+    CommandList::bindEntry(m_menu->entry(u"VeritabaniniOnar1"_s), command(u"VTOnar"_s), false);
+    CommandList::bindEntry(
+        m_menu->entry(u"VeritabaniniYedekle1"_s), command(u"VTYedekle"_s), false);
+    CommandList::bindEntry(m_menu->entry(u"KitapAlVer1"_s), command(u"KitapAlVer"_s), false);
+
+    connect(m_toolBar->startButton(), &QToolButton::clicked, this,
+        guarded([this] { BtnStartClick(); }));
+    connect(m_toolBar->exitButton(), &QToolButton::clicked, this, &QWidget::close);
+
+    const auto onButton = [this](const QString &name, auto handler) {
+        connect(m_leftPanel->button(name), &QPushButton::clicked, this,
+            guarded([this, handler] { (this->*handler)(); }));
+    };
+    onButton(u"BtnMenu1"_s, &MainWindow::BtnMenu1Click);
+    onButton(u"BtnMenu2"_s, &MainWindow::BtnMenu2Click);
+    onButton(u"BtnMenu4"_s, &MainWindow::BtnMenu4Click);
+    onButton(u"BtnMenu5"_s, &MainWindow::BtnMenu5Click);
+    onButton(u"BtnMenu6"_s, &MainWindow::BtnMenu6Click);
+    // Tied to its command, but enabled by the idle pass like the other page buttons.
+    QAction *lendingCommand = command(u"KitapAlVer"_s);
+    connect(m_leftPanel->button(u"BtnMenu3"_s), &QPushButton::clicked, lendingCommand,
+        [lendingCommand] { CommandList::run(lendingCommand); });
+}
+
+void MainWindow::connectCommands()
+{
+    const auto onCommand = [this](const QString &name, auto handler) {
+        connect(command(name), &QAction::triggered, this, guarded(handler));
+    };
+    onCommand(u"SabitBilgi"_s, [this] { showModal(m_runWindows.schoolInfo); });
+    onCommand(u"Ayarlar"_s, [this] { showModal(m_runWindows.settings); });
+    onCommand(u"VTYedekle"_s, [this] { showModal(m_runWindows.backup); });
+    // The repair window will take over the database while it runs; until it exists the
+    // connection stays open and the main window stays where it is.
+    onCommand(u"VTOnar"_s, [this] { showModal(m_runWindows.repair); });
+    onCommand(u"KitapAlVer"_s, [this] { KitapAlVerExecute(); });
+}
+
+void MainWindow::createIdlePass()
+{
+    IdlePass::Controls controls;
+    controls.pageButtons = {
+        { m_leftPanel->button(u"BtnMenu1"_s), m_bookList },
+        { m_leftPanel->button(u"BtnMenu2"_s), m_archive },
+        { m_leftPanel->button(u"BtnMenu3"_s), m_lending },
+        { m_leftPanel->button(u"BtnMenu4"_s), m_statistics },
+        { m_leftPanel->button(u"BtnMenu5"_s), m_members },
+        { m_leftPanel->button(u"BtnMenu6"_s), m_memberBooks },
+    };
+    controls.startButton = m_toolBar->startButton();
+    controls.leftPanel = m_leftPanel;
+    controls.startEntry = m_menu->entry(u"ProgramiBaslat1"_s);
+    controls.startedEntries = m_menu->startedEntries();
+    controls.pages = pages();
+    m_idlePass = new IdlePass(controls, this);
+    // One pass now, so that the menu is right before the first idle moment.
+    m_idlePass->run();
+}
+
+QAction *MainWindow::command(const QString &name) const
+{
+    return m_commands->command(name);
+}
+
+Page *MainWindow::page(const QString &name) const
+{
+    for (Page *p : pages()) {
+        if (p->objectName() == name)
+            return p;
+    }
+    return nullptr;
+}
+
+QList<Page *> MainWindow::pages() const
+{
+    return { m_bookList, m_archive, m_lending, m_statistics, m_members, m_memberBooks };
+}
+
+Page *MainWindow::visiblePage() const
+{
+    for (Page *p : pages()) {
+        if (!p->isHidden())
+            return p;
+    }
+    return nullptr;
+}
+
+void MainWindow::setBookListPosition(const QString &text)
+{
+    m_statusBar->setPositionText(text);
+}
+
+void MainWindow::setSchoolNameSource(std::function<QString()> source)
+{
+    m_schoolName = std::move(source);
+}
+
+void MainWindow::updateCaption()
+{
+    const QString school = m_schoolName ? m_schoolName() : QString();
+    setWindowTitle(school.isEmpty() ? baseCaption : baseCaption + u" - "_s + school);
+}
+
+void MainWindow::applyRights()
+{
+    for (QAction *c : m_commands->commands())
+        c->setEnabled(true);
+}
+
+void MainWindow::BtnStartClick()
+{
+    m_leftPanel->show();
+    m_toolBar->setStartedItemsVisible(true);
+}
+
+void MainWindow::BtnMenu1Click()
+{
+    showPage(m_bookList);
+}
+
+void MainWindow::BtnMenu2Click()
+{
+    showPage(m_archive);
+}
+
+void MainWindow::BtnMenu4Click()
+{
+    showPage(m_statistics);
+}
+
+void MainWindow::BtnMenu5Click()
+{
+    showPage(m_members);
+}
+
+void MainWindow::BtnMenu6Click()
+{
+    showPage(m_memberBooks);
+}
+
+void MainWindow::KitapAlVerExecute()
+{
+    showPage(m_lending);
+}
+
+void MainWindow::showPage(Page *page)
+{
+    page->show();
+    for (Page *other : pages()) {
+        if (other != page)
+            other->hide();
+    }
+    page->activate();
+}
+
+void MainWindow::showModal(QDialog *window)
+{
+    if (window)
+        window->exec();
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    // Every hint change reaches the window as a status tip; QMainWindow would show it as
+    // a temporary message over both panels, but only panel 1 shows hints.
+    if (event->type() == QEvent::StatusTip) {
+        m_statusBar->showLongHint(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown && !event->spontaneous()) {
+        m_shown = true;
+        onFirstShow();
+    }
+}
+
+void MainWindow::onFirstShow()
+{
+    m_leftPanel->setDate(today());
+    updateCaption();
+    applyRights();
+    runGuarded([this] { Q_EMIT aboutToOpenShared(); });
+    runGuarded([this] { m_data->openShared(); });
+    m_idlePass->start();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Saved even when the user then stays; a failing save must not keep the program open.
+    runGuarded([this] { Q_EMIT aboutToAskExit(); });
+    const QMessageBox::StandardButton answer
+        = dialogs().message(this, u" Belvira 1.2"_s, u"Programdan çıkmak istiyor musunuz?"_s,
+            Dialogs::Icon::Question, QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace belvira

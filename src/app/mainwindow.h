@@ -1,0 +1,122 @@
+#pragma once
+
+#include "startupwindows.h"
+
+#include <QMainWindow>
+#include <functional>
+
+namespace belvira {
+
+class CommandList;
+class IdlePass;
+class LeftMenuPanel;
+class LibraryData;
+class MainMenu;
+class MainStatusBar;
+class MainToolBar;
+class Page;
+class WheelToKeyFilter;
+
+/**
+ * The main window "TForm1": owns the library database and its shared queries, the six
+ * content pages, the main menu, the tool bar, the status bar and the command list, and
+ * hosts the idle pass, the hint display and the wheel translation. Every other window is
+ * opened from here.
+ */
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    /** Opens (creating when missing) Data.mdb in dataFolder; throws DbError when it cannot. */
+    explicit MainWindow(const QString &dataFolder, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    QString dataFolder() const { return m_dataFolder; }
+    LibraryData &data() { return *m_data; }
+    CommandList &commands() { return *m_commands; }
+    /** The command of ActionList2 with that name, or null. */
+    QAction *command(const QString &name) const;
+    MainMenu *mainMenu() const { return m_menu; }
+    MainToolBar *mainToolBar() const { return m_toolBar; }
+    LeftMenuPanel *leftPanel() const { return m_leftPanel; }
+    MainStatusBar *mainStatusBar() const { return m_statusBar; }
+    IdlePass &idlePass() { return *m_idlePass; }
+
+    /** The content page of that panel name ("Panel5", …), or null. */
+    Page *page(const QString &name) const;
+    QList<Page *> pages() const;
+    /** The page shown at the moment, or null before the first page command. */
+    Page *visiblePage() const;
+
+    /** Status-bar panel 0, which the book list fills with its position. */
+    void setBookListPosition(const QString &text);
+
+    /** The windows created at start; the commands show them. */
+    void setRunWindows(const RunWindows &windows) { m_runWindows = windows; }
+    const RunWindows &runWindows() const { return m_runWindows; }
+
+    /** Where the caption takes the school name from (the school information window). */
+    void setSchoolNameSource(std::function<QString()> source);
+    /** "Belvira 1.2", followed by " - " and the school name when there is one. */
+    void updateCaption();
+
+    /**
+     * Sets the enabled state of the commands for the current user. Until users and rights
+     * exist, every command is enabled.
+     */
+    void applyRights();
+
+public Q_SLOTS:
+    /** "Başlat": opens the left menu and the settings and database buttons. */
+    void BtnStartClick();
+    void BtnMenu1Click(); ///< book list
+    void BtnMenu2Click(); ///< archive
+    void BtnMenu4Click(); ///< statistics
+    void BtnMenu5Click(); ///< members
+    void BtnMenu6Click(); ///< books held by members
+    void KitapAlVerExecute(); ///< lending and returns
+
+Q_SIGNALS:
+    /** Before the exit question, at every close request: the local settings save here. */
+    void aboutToAskExit();
+    /** At the first show, before the shared queries open: the local settings load here. */
+    void aboutToOpenShared();
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createPages();
+    void connectMenu();
+    void connectCommands();
+    void createIdlePass();
+    /** Makes page the one visible page, then lets it reopen its data. */
+    void showPage(Page *page);
+    void showModal(QDialog *window);
+    void onFirstShow();
+
+    QString m_dataFolder;
+    LibraryData *m_data = nullptr;
+    CommandList *m_commands = nullptr;
+    MainMenu *m_menu = nullptr;
+    MainToolBar *m_toolBar = nullptr;
+    LeftMenuPanel *m_leftPanel = nullptr;
+    MainStatusBar *m_statusBar = nullptr;
+    QWidget *m_content = nullptr;
+    Page *m_bookList = nullptr; ///< Panel5
+    Page *m_archive = nullptr; ///< Panel9
+    Page *m_lending = nullptr; ///< Panel11
+    Page *m_statistics = nullptr; ///< Panel12
+    Page *m_members = nullptr; ///< Panel13
+    Page *m_memberBooks = nullptr; ///< Panel49
+    IdlePass *m_idlePass = nullptr;
+    WheelToKeyFilter *m_wheelFilter = nullptr;
+    RunWindows m_runWindows;
+    std::function<QString()> m_schoolName;
+    bool m_shown = false;
+};
+
+} // namespace belvira

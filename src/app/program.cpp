@@ -1,0 +1,40 @@
+#include "program.h"
+
+#include "datafolder.h"
+#include "dialogs.h"
+#include "error.h"
+#include "mainwindow.h"
+#include "startupwindows.h"
+
+#include <QScreen>
+
+namespace belvira {
+
+using namespace Qt::StringLiterals;
+
+std::unique_ptr<MainWindow> Program::start(const QString &requestedDataDir)
+{
+    QString failure;
+    try {
+        const QString folder = resolveDataFolder(requestedDataDir);
+        auto window = std::make_unique<MainWindow>(folder);
+        window->setRunWindows(StartupWindows::createAll(*window));
+        // Full size even where no window manager honours the maximised state.
+        if (const QScreen *screen = window->screen())
+            window->setGeometry(screen->availableGeometry());
+        window->showMaximized();
+        return window;
+    } catch (const DbError &e) {
+        failure = e.message();
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    dialogs().error(nullptr,
+        u"Belvira başlatılamadı: veri klasörü ya da veritabanı açılamadı."
+        "\n\n"_s
+            + failure,
+        u"Belvira"_s);
+    return nullptr;
+}
+
+} // namespace belvira

@@ -1,0 +1,23 @@
+#include "application.h"
+#include "mainwindow.h"
+#include "program.h"
+
+#include <QCommandLineParser>
+
+int main(int argc, char *argv[])
+{
+    belvira::Application app(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Belvira: sınıf kitaplığı programı"));
+    parser.addHelpOption();
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+        QStringLiteral("Data.mdb, User.dat ve ayar dosyalarının klasörü."), QStringLiteral("DIR"));
+    parser.addOption(dataDir);
+    parser.process(app);
+
+    const auto window = belvira::Program::start(parser.value(dataDir));
+    if (!window)
+        return 1;
+    return app.exec();
+}

@@ -1,0 +1,307 @@
+#include "appfixture.h"
+#include "commandlist.h"
+#include "linklabel.h"
+#include "maintoolbar.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace belvira;
+using namespace Qt::StringLiterals;
+using belvira::test::AppFixture;
+
+namespace {
+/** Runs trigger and returns the objectName of the modal window it opened (closing it). */
+QString modalWindowOpenedBy(const std::function<void()> &trigger)
+{
+    QString seen;
+    QTimer closer;
+    closer.setSingleShot(true);
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            seen = modal->objectName();
+            modal->close();
+        }
+    });
+    closer.start();
+    trigger();
+    // Nothing modal opened: let the closer run now, so it cannot meet a later window.
+    AppFixture::idle();
+    return seen;
+}
+} // namespace
+
+/** Receives the addresses the link label opens, in place of the desktop's browser. */
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+class TestMainWindowCommands : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void commandList_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("caption");
+        const QString books = u"Demirbaş Kitaplar"_s;
+        const QString general = u"Genel Ayarlar"_s;
+        const QString members = u"Üye Kayıtları"_s;
+        const QString loans = u"Üyelerdeki (Ödünç) Kitaplar"_s;
+        const QString archive = u"Arşiv Kayıtları"_s;
+        QTest::newRow("KayitEkle") << u"KayitEkle"_s << books << u"Yeni Kayıt Ekle"_s;
+        QTest::newRow("KaydiDuzenle") << u"KaydiDuzenle"_s << books << u"Kayıt Değiştir"_s;
+        QTest::newRow("KayitSil") << u"KayitSil"_s << books << u"Kayıt Sil"_s;
+        QTest::newRow("ArsiveGonder") << u"ArsiveGonder"_s << books << u"Arşive Gönder"_s;
+        QTest::newRow("GorunumAyarlari") << u"GorunumAyarlari"_s << books << u"Görünüm Ayarları"_s;
+        QTest::newRow("SabitBilgi") << u"SabitBilgi"_s << general << u"Sabit Bilgi Girişi"_s;
+        QTest::newRow("Ayarlar") << u"Ayarlar"_s << general << u"Program Ayarları"_s;
+        QTest::newRow("VTOnar") << u"VTOnar"_s << general << u"Veritabanını Onar"_s;
+        QTest::newRow("VTYedekle") << u"VTYedekle"_s << general << u"Veritabanını Yedekle"_s;
+        QTest::newRow("KitapAlVer") << u"KitapAlVer"_s << general << u"Kitap Ver/Al"_s;
+        QTest::newRow("Uye1Kaydet") << u"Uye1Kaydet"_s << members << u"Üye Kaydet/Düzenle"_s;
+        QTest::newRow("Uye2Kayit") << u"Uye2Kayit"_s << members << u"Öğretmen Üye Kaydet/Düzenle"_s;
+        QTest::newRow("UyeArsiv1")
+            << u"UyeArsiv1"_s << loans << u"Üyelerdeki Kitapları Arşive Gönder"_s;
+        QTest::newRow("UyeArsiv2")
+            << u"UyeArsiv2"_s << loans << u"Öğretmenlerdeki Kitapları Arşive Gönder"_s;
+        QTest::newRow("ArsivSil") << u"ArsivSil"_s << archive << u"Sil"_s;
+        QTest::newRow("ArsivGeriYukle") << u"ArsivGeriYukle"_s << archive << u"Geri Yükle"_s;
+    }
+    void commandList()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, category);
+        QFETCH(QString, caption);
+        AppFixture f(false);
+        auto list = f.find<QObject>(u"ActionList2"_s);
+        QVERIFY(list);
+        QCOMPARE(list->findChildren<QAction *>().size(), 16);
+        QAction *command = list->findChild<QAction *>(name);
+        QVERIFY(command);
+        QCOMPARE(command->property("category").toString(), category);
+        QCOMPARE(command->text(), caption);
+        // Only adding books waits for the rights of a user.
+        QCOMPARE(command->isEnabled(), name != u"KayitEkle"_s);
+        f.window().applyRights();
+        QVERIFY(command->isEnabled());
+    }
+
+    void commandsShowTheirWindowModally_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Sabit Bilgi button") << u"BtnBilgi"_s << u"TForm3"_s;
+        QTest::newRow("Program Ayarları button") << u"BtnAyar"_s << u"TAyarFrm"_s;
+        QTest::newRow("repair in VT. İşlemleri") << u"repairDatabaseEntry"_s << u"TFrmTamir"_s;
+        QTest::newRow("backup in VT. İşlemleri") << u"backupDatabaseEntry"_s << u"TFrmYedek"_s;
+        QTest::newRow("repair in Dosya") << u"VeritabaniniOnar1"_s << u"TFrmTamir"_s;
+        QTest::newRow("backup in Dosya") << u"VeritabaniniYedekle1"_s << u"TFrmYedek"_s;
+    }
+    void commandsShowTheirWindowModally()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, window);
+        AppFixture f;
+        f.start();
+        AppFixture::idle();
+        const auto trigger = [&] {
+            if (auto button = f.window().findChild<QToolButton *>(control))
+                AppFixture::click(button);
+            else
+                f.find<QAction>(control)->trigger();
+        };
+        QCOMPARE(modalWindowOpenedBy(trigger), window);
+        // The window lives on for the next use.
+        QVERIFY(f.find<QDialog>(window));
+        QVERIFY(f.window().isVisible());
+    }
+
+    void disabledCommandBlocksItsControls_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("Sabit Bilgi button") << u"SabitBilgi"_s << u"BtnBilgi"_s;
+        QTest::newRow("Program Ayarları button") << u"Ayarlar"_s << u"BtnAyar"_s;
+        QTest::newRow("repair entry of the button") << u"VTOnar"_s << u"repairDatabaseEntry"_s;
+        QTest::newRow("backup entry of the button") << u"VTYedekle"_s << u"backupDatabaseEntry"_s;
+        QTest::newRow("repair in Dosya") << u"VTOnar"_s << u"VeritabaniniOnar1"_s;
+        QTest::newRow("backup in Dosya") << u"VTYedekle"_s << u"VeritabaniniYedekle1"_s;
+        QTest::newRow("Kitap Ver/Al in Menü") << u"KitapAlVer"_s << u"KitapAlVer1"_s;
+    }
+    void disabledCommandBlocksItsControls()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, control);
+        AppFixture f;
+        f.start();
+        AppFixture::idle();
+        f.window().command(command)->setEnabled(false);
+        AppFixture::idle();
+        QString opened;
+        if (auto button = f.window().findChild<QToolButton *>(control)) {
+            QVERIFY(!button->isEnabled());
+            opened = modalWindowOpenedBy([button] { AppFixture::click(button); });
+        } else {
+            QAction *entry = f.find<QAction>(control);
+            // Entries of Dosya and Menü stay enabled (the idle pass decides); the rest follow.
+            const bool idleDecides = entry->parent()->objectName() != u"databaseMenu"_s;
+            QCOMPARE(entry->isEnabled(), idleDecides);
+            opened = modalWindowOpenedBy([entry] { entry->trigger(); });
+        }
+        QVERIFY2(opened.isEmpty(), qPrintable(opened));
+        QVERIFY(!f.window().visiblePage()); // Kitap Ver/Al did not run either
+    }
+
+    void lendingButtonRunsItsCommand()
+    {
+        AppFixture f;
+        f.start();
+        AppFixture::idle();
+        f.window().command(u"KitapAlVer"_s)->setEnabled(false);
+        AppFixture::idle();
+        auto button = f.find<QWidget>(u"BtnMenu3"_s);
+        QVERIFY(button->isEnabled()); // the idle pass decides the page buttons
+        AppFixture::click(button);
+        QVERIFY(!f.window().visiblePage());
+        f.window().command(u"KitapAlVer"_s)->setEnabled(true);
+        AppFixture::click(button);
+        QCOMPARE(f.window().visiblePage(), f.window().page(u"Panel11"_s));
+    }
+
+    void settingsButtonShowsTheCommandCaption()
+    {
+        AppFixture f;
+        auto button = f.find<QToolButton>(u"BtnAyar"_s);
+        QCOMPARE(button->text(), u"Program Ayarları"_s);
+        f.window().command(u"Ayarlar"_s)->setText(u"Ayarlar..."_s);
+        QCOMPARE(button->text(), u"Ayarlar..."_s);
+    }
+
+    void databaseButtonMenu()
+    {
+        AppFixture f;
+        auto button = f.find<QToolButton>(u"BtnVT"_s);
+        QCOMPARE(button->text(), u"VT. İşlemleri"_s);
+        QVERIFY(button->menu());
+        QStringList texts;
+        for (QAction *a : button->menu()->actions())
+            texts.append(a->text());
+        QCOMPARE(texts, QStringList({ u"Veritabanını Onar..."_s, u"Veritabanını Yedekle..."_s }));
+    }
+
+    void linkLabelOpensTheMakersPage()
+    {
+        AppFixture f;
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(u"https"_s, &catcher, "open");
+        auto link = f.find<LinkLabel>(u"Label30"_s);
+        QVERIFY(link->text().startsWith(u"\n"_s));
+        QCOMPARE(link->text().mid(1), MainToolBar::makerUrl().toString());
+        QVERIFY(link->font().bold());
+        const auto looks = [link] {
+            return link->grab().toImage();
+        };
+        const auto hasSilverText = [](const QImage &image) {
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (image.pixelColor(x, y) == QColor(0xc0, 0xc0, 0xc0))
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(hasSilverText(looks()));
+        QVERIFY(looks().pixelColor(1, 1) != QColor(Qt::blue));
+
+        QTest::mouseMove(link);
+        QCOMPARE(looks().pixelColor(1, 1), QColor(Qt::blue));
+        QVERIFY(hasSilverText(looks()));
+        QTest::mouseClick(link, Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(u"https"_s);
+        QCOMPARE(catcher.urls, QList<QUrl>({ MainToolBar::makerUrl() }));
+
+        QTest::mouseMove(f.find<QWidget>(u"contentArea"_s));
+        QCOMPARE(looks().pixelColor(1, 1), f.window().palette().color(QPalette::Button));
+        QVERIFY(hasSilverText(looks()));
+    }
+
+    void mainMenuEntries_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("entries"); // name=caption; "-" marks a separator
+        QTest::newRow("Dosya") << u"D1"_s << u"Dosya"_s
+                               << QStringList { u"ProgramiBaslat1=Programı Başlat"_s, u"N6=-"_s,
+                                      u"VeritabaniniOnar1=Veritabanını Onar ..."_s,
+                                      u"VeritabaniniYedekle1=Veritabanını Yedekle ..."_s, u"N5=-"_s,
+                                      u"ProgramiKapat1=Programı Kapat"_s };
+        QTest::newRow("Menü") << u"Men1"_s << u"Menü"_s
+                              << QStringList { u"KitapAlVer1=Kitap Ver/Al"_s,
+                                     u"KitapListesi1=Kitap Listesi"_s, u"Uyeler1=Üyeler"_s,
+                                     u"UyelerdekiKitaplar2=Üyelerdeki Kitaplar"_s,
+                                     u"Arsiv1=Arşiv"_s, u"N8=-"_s,
+                                     u"Istatistikler1=İstatistikler"_s };
+        QTest::newRow("Hakkında") << u"Hakknda1"_s << u"Hakkında"_s
+                                  << QStringList { u"Hakknda2=Hakkında ..."_s, u"N7=-"_s,
+                                         u"Yardm1=Yardım ..."_s };
+        QTest::newRow("KULLANICI YETKİLERİ")
+            << u"Segurana1"_s << u"KULLANICI YETKİLERİ"_s
+            << QStringList { u"Cadastrodeusuarios1=Kullanıcı Ayarları ..."_s,
+                   u"Userprofiler1=Kullanıcı Profilleri ..."_s, u"N9=-"_s,
+                   u"LogViewer1=Kütük ..."_s, u"N10=-"_s, u"rocarsenha1=Şifre Değiştir ..."_s,
+                   u"Logoff1=Kullanıcı Değiştir ..."_s };
+    }
+    void mainMenuEntries()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, title);
+        QFETCH(QStringList, entries);
+        AppFixture f(false);
+        auto bar = f.find<QMenuBar>(u"MainMenu1"_s);
+        auto m = bar->findChild<QMenu *>(menu);
+        QVERIFY(m);
+        QCOMPARE(m->title(), title);
+        QStringList actual;
+        for (QAction *a : m->actions())
+            actual.append(a->objectName() + u"="_s + (a->isSeparator() ? u"-"_s : a->text()));
+        QCOMPARE(actual, entries);
+    }
+
+    void shortcuts()
+    {
+        AppFixture f(false);
+        QCOMPARE(f.find<QAction>(u"ProgramiBaslat1"_s)->shortcut(), QKeySequence(Qt::Key_F9));
+        QCOMPARE(f.find<QAction>(u"Yardm1"_s)->shortcut(), QKeySequence(Qt::Key_F1));
+    }
+
+    void pageButtonsTakeNoFocus()
+    {
+        AppFixture f(false);
+        const auto buttons
+            = f.window().findChildren<QPushButton *>(QRegularExpression(u"^BtnMenu\\d$"_s));
+        QCOMPARE(buttons.size(), 6);
+        for (QWidget *button : buttons)
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    }
+};
+
+BELVIRA_APP_TEST_MAIN(TestMainWindowCommands)
+#include "test_mainwindowcommands.moc"

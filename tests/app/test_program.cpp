@@ -1,0 +1,127 @@
+#include "appfixture.h"
+#include "librarydata.h"
+#include "program.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+
+using namespace belvira;
+using namespace Qt::StringLiterals;
+
+class TestProgram : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void applicationSettings()
+    {
+        QCOMPARE(QApplication::applicationName(), u"Belvira"_s);
+        QCOMPARE(QLocale().language(), QLocale::Turkish);
+        QCOMPARE(QLocale().toString(QDate(2024, 1, 15), QLocale::ShortFormat), u"15.01.2024"_s);
+        // Qt's own boxes speak Turkish.
+        auto app = qobject_cast<Application *>(qApp);
+        QVERIFY(app);
+        QVERIFY(app->hasQtTranslations());
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), u"&Evet"_s);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&No"), u"&Hayır"_s);
+    }
+
+    void programTakesTheDataFolderOption()
+    {
+        QProcess program;
+        program.setProcessEnvironment([] {
+            auto env = QProcessEnvironment::systemEnvironment();
+            env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+            return env;
+        }());
+        program.start(QString::fromUtf8(BELVIRA_BINARY), { u"--help"_s });
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(QString::fromUtf8(program.readAllStandardOutput()).contains(u"--data-dir <DIR>"_s));
+    }
+
+    void startCreatesTheDatabaseInTheDataFolder()
+    {
+        QTemporaryDir dir;
+        test::ScriptedDialogs dialogs;
+        const QString folder = dir.filePath(u"yeni/klasör"_s); // not there yet
+        auto window = Program::start(folder);
+        QVERIFY(window);
+        QVERIFY(QFile::exists(QDir(folder).filePath(u"Data.mdb"_s)));
+        QVERIFY(window->isVisible());
+        QVERIFY(window->isMaximized());
+        QCOMPARE(window->dataFolder(), QDir(folder).absolutePath());
+        QVERIFY(window->data().query1().isActive());
+        QVERIFY(dialogs.shown().isEmpty());
+    }
+
+    void runWindowsAreCreatedInOrder()
+    {
+        QTemporaryDir dir;
+        test::ScriptedDialogs dialogs;
+        auto window = Program::start(dir.path());
+        QVERIFY(window);
+        QStringList created;
+        for (QObject *child : window->children()) {
+            if (auto dialog = qobject_cast<QDialog *>(child)) {
+                created.append(dialog->objectName() + u"|"_s + dialog->windowTitle());
+                QVERIFY(dialog->isWindow());
+                QVERIFY(!dialog->isVisible()); // shown only when needed
+            }
+        }
+        const QStringList expected = {
+            u"TForm2|Kayıt Ekle / Düzenle"_s,
+            u"TForm3|Okul / Sınıf Bilgileri"_s,
+            u"TAyarFrm|Genel Ayarlar"_s,
+            u"TForm5|Üye Ekle / Düzenle"_s,
+            u"TForm6| Üye Hakkında Görüşler"_s,
+            u"TFrmTamir|Veritabanı Bakım ve Onarımı"_s,
+            u"TFrmYedek| Veritabanı Yedekleme Sihirbazı"_s,
+        };
+        QCOMPARE(created, expected);
+        const RunWindows &run = window->runWindows();
+        QCOMPARE(run.schoolInfo->objectName(), u"TForm3"_s);
+        QCOMPARE(run.backup->objectName(), u"TFrmYedek"_s);
+    }
+
+    void startFailsWithAMessage_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("folder path runs through a file") << u"folder"_s;
+        QTest::newRow("Data.mdb is no database") << u"database"_s;
+    }
+    void startFailsWithAMessage()
+    {
+        QFETCH(QString, obstacle);
+        QTemporaryDir dir;
+        test::ScriptedDialogs dialogs;
+        QString folder;
+        if (obstacle == u"folder"_s) {
+            QFile blocker(dir.filePath(u"dosya"_s));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            folder = dir.filePath(u"dosya/veri"_s);
+        } else {
+            QFile junk(dir.filePath(u"Data.mdb"_s));
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            junk.write(QByteArray(4096, 'x'));
+            folder = dir.path();
+        }
+        const int windowsBefore = QApplication::topLevelWidgets().size();
+        auto window = Program::start(folder);
+        QVERIFY(!window);
+        QCOMPARE(dialogs.shown().size(), 1);
+        const auto box = dialogs.shown().first();
+        QCOMPARE(box.icon, Dialogs::Icon::Critical);
+        QCOMPARE(box.buttons, QMessageBox::Ok);
+        QVERIFY(box.text.startsWith(u"Belvira başlatılamadı"_s));
+        // The store's own words follow, for whoever has to fix it.
+        QVERIFY(!box.text.section(u"\n\n"_s, 1).trimmed().isEmpty());
+        QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+    }
+};
+
+BELVIRA_APP_TEST_MAIN(TestProgram)
+#include "test_program.moc"

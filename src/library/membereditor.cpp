@@ -1,0 +1,274 @@
+#include "membereditor.h"
+
+#include "capitalizefilter.h"
+#include "dataset.h"
+#include "dbedit.h"
+#include "dbmemo.h"
+#include "dialogs.h"
+#include "error.h"
+#include "errorguard.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace belvira {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int NumberFieldWidth = 100;
+constexpr int TextFieldWidth = 340;
+constexpr int NoteFieldHeight = 90;
+
+void setFieldBackground(QWidget *field, const QColor &color)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, color);
+    field->setPalette(palette);
+}
+
+} // namespace
+
+MemberEditor::MemberEditor(Dataset &qUye, QWidget *parent)
+    : QDialog(parent)
+    , m_members(qUye)
+{
+    setObjectName(u"TForm5"_s);
+    setWindowTitle(u"Üye Ekle / Düzenle"_s);
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+
+    QWidget *fields = createFields();
+    QWidget *toolBar = createToolBar();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(fields);
+    layout->addWidget(toolBar);
+
+    setTabOrder(m_number, m_name);
+    setTabOrder(m_name, m_address);
+    setTabOrder(m_address, m_note);
+    setTabOrder(m_note, m_closeButton);
+
+    connect(&m_members, &Dataset::reset, this, &MemberEditor::updateButtons);
+    connect(&m_members, &Dataset::stateChanged, this, &MemberEditor::updateButtons);
+    connect(&m_members, &Dataset::currentChanged, this, &MemberEditor::updateButtons);
+    connect(&m_members, &Dataset::rowInserted, this, &MemberEditor::updateButtons);
+    connect(&m_members, &Dataset::rowRemoved, this, &MemberEditor::updateButtons);
+    updateButtons();
+}
+
+MemberEditor::~MemberEditor() = default;
+
+QWidget *MemberEditor::createFields()
+{
+    auto *panel = new QFrame(this);
+    panel->setObjectName(u"memberFieldsPanel"_s);
+    panel->setFrameShape(QFrame::StyledPanel);
+
+    const auto addEdit = [this, panel](const QString &name, const QString &field, int width) {
+        auto *edit = new DBEdit(panel);
+        edit->setObjectName(name);
+        edit->setField(&m_members, field);
+        edit->setFixedWidth(width);
+        setFieldBackground(edit, Qt::white);
+        edit->installEventFilter(new CapitalizeFilter(edit));
+        // Installed after the capitalisation, so it sees each key first.
+        edit->installEventFilter(this);
+        return edit;
+    };
+    m_number = addEdit(u"memberNumberEdit"_s, u"UyeNo"_s, NumberFieldWidth);
+    m_name = addEdit(u"memberNameEdit"_s, u"UyeAdi"_s, TextFieldWidth);
+    m_address = addEdit(u"memberAddressEdit"_s, u"UyeAdres"_s, TextFieldWidth);
+
+    // The note takes what is typed as it is: no capitalisation here.
+    m_note = new DBMemo(panel);
+    m_note->setObjectName(u"memberNoteEdit"_s);
+    m_note->setField(&m_members, u"UyeAciklama"_s);
+    m_note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_note->setFixedHeight(NoteFieldHeight);
+    setFieldBackground(m_note, Qt::white);
+    m_note->installEventFilter(this);
+
+    auto *heading = new QLabel(u"ÜYENİN:"_s, panel);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    heading->setBuddy(m_note);
+    auto *noteHint = new QLabel(u"Bu alana sadece üye hakkındaki kritik notları yazınız."_s, panel);
+
+    auto *grid = new QGridLayout(panel);
+    const auto addRow = [panel, grid](int row, const QString &caption, QWidget *field) {
+        auto *label = new QLabel(caption, panel);
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0, Qt::AlignRight);
+        grid->addWidget(field, row, 1, Qt::AlignLeft);
+    };
+    addRow(0, u"Üye No :"_s, m_number);
+    addRow(1, u"Adı Soyadı :"_s, m_name);
+    addRow(2, u"Adresi :"_s, m_address);
+
+    auto *noteCaption = new QHBoxLayout;
+    noteCaption->addWidget(heading);
+    noteCaption->addWidget(noteHint, 1);
+    grid->addLayout(noteCaption, 3, 0, 1, 2);
+    grid->addWidget(m_note, 4, 0, 1, 2);
+    return panel;
+}
+
+QToolButton *MemberEditor::addToolButton(QWidget *bar, const QString &name, const QString &hint,
+    int standardIcon, std::function<void()> run)
+{
+    auto *button = new QToolButton(bar);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setStatusTip(hint);
+    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(standardIcon)));
+    button->setAutoRaise(true);
+    // Pressing a record button leaves the focus, and its yellow, in the field.
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this, guarded([run](auto &&...) { run(); }));
+    bar->layout()->addWidget(button);
+    return button;
+}
+
+QWidget *MemberEditor::createToolBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(u"memberToolBar"_s);
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    Dataset &members = m_members;
+    m_newButton = addToolButton(bar, u"ToolButton1"_s, u"Yeni Kayıt"_s, QStyle::SP_FileIcon,
+        [this] { ToolButton1Click(); });
+    m_deleteButton = addToolButton(bar, u"ToolButton3"_s, u"Kayıt Sil"_s, QStyle::SP_TrashIcon,
+        [this] { ToolButton3Click(); });
+    m_postButton = addToolButton(bar, u"ToolButton4"_s, u"Değişiklikleri Kaydet"_s,
+        QStyle::SP_DialogSaveButton, [&members] { members.post(); });
+    m_cancelButton = addToolButton(bar, u"ToolButton5"_s, u"Geri Al"_s,
+        QStyle::SP_DialogCancelButton, [&members] { members.cancel(); });
+
+    auto *separator = new QFrame(bar);
+    separator->setFrameShape(QFrame::VLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    layout->addSpacing(4);
+    layout->addWidget(separator);
+    layout->addSpacing(4);
+
+    m_firstButton = addToolButton(bar, u"ToolButton7"_s, u"İlk Kayıt"_s,
+        QStyle::SP_MediaSkipBackward, [&members] { members.first(); });
+    m_priorButton = addToolButton(bar, u"ToolButton8"_s, u"Önceki Kayıt"_s,
+        QStyle::SP_MediaSeekBackward, [&members] { members.prior(); });
+    m_nextButton = addToolButton(bar, u"ToolButton9"_s, u"Sonraki Kayıt"_s,
+        QStyle::SP_MediaSeekForward, [&members] { members.next(); });
+    m_lastButton = addToolButton(bar, u"ToolButton10"_s, u"Son Kayıt"_s,
+        QStyle::SP_MediaSkipForward, [&members] { members.last(); });
+
+    m_closeButton = new QPushButton(u"Kapat"_s, bar);
+    m_closeButton->setObjectName(u"closeButton"_s);
+    // Enter in a field must not close the window.
+    m_closeButton->setAutoDefault(false);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addStretch(1);
+    layout->addWidget(m_closeButton);
+    return bar;
+}
+
+QString MemberEditor::deleteQuestion(const QString &memberName)
+{
+    return u"'"_s + memberName + u"' adlı üyeye ait kayıtlar silinecek. Onaylıyor musunuz?"_s;
+}
+
+void MemberEditor::ToolButton1Click()
+{
+    m_number->setFocus();
+    m_members.append();
+}
+
+void MemberEditor::ToolButton3Click()
+{
+    // Asking about a member who is not there would only lead to a failing delete.
+    if (!m_members.isActive() || m_members.isEmpty())
+        throw DbError(u"QUye: silinecek üye yok"_s);
+    if (dialogs().confirm(this, deleteQuestion(m_members.asString(u"UyeAdi"_s))))
+        m_members.remove();
+}
+
+void MemberEditor::updateButtons()
+{
+    const bool active = m_members.isActive();
+    const bool editing = m_members.isEditing();
+    const int recNo = m_members.recNo();
+    const int count = active ? m_members.recordCount() : 0;
+    m_newButton->setEnabled(active);
+    m_deleteButton->setEnabled(active);
+    m_postButton->setEnabled(editing);
+    m_cancelButton->setEnabled(editing);
+    m_firstButton->setEnabled(active && recNo > 1);
+    m_priorButton->setEnabled(active && recNo > 1);
+    m_nextButton->setEnabled(active && recNo > 0 && recNo < count);
+    m_lastButton->setEnabled(active && recNo > 0 && recNo < count);
+}
+
+void MemberEditor::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    updateButtons();
+    m_number->setFocus();
+}
+
+void MemberEditor::keyPressEvent(QKeyEvent *event)
+{
+    // Escape belongs to the fields (it puts back the row's value); it never closes the window.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool MemberEditor::refuseOverlongTyping(QObject *watched, QEvent *event)
+{
+    auto *edit = qobject_cast<DBEdit *>(watched);
+    if (!edit || event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const QString text = key->text();
+    const bool typesCharacter = text.size() == 1 && text.at(0).isPrint()
+        && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    if (!typesCharacter || edit->hasSelectedText() || edit->text().size() < edit->maxLength())
+        return false;
+    dialogs().beep();
+    return true;
+}
+
+bool MemberEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        setFieldBackground(static_cast<QWidget *>(watched), Qt::yellow);
+        break;
+    case QEvent::FocusOut:
+        setFieldBackground(static_cast<QWidget *>(watched), Qt::white);
+        break;
+    case QEvent::KeyPress:
+        if (refuseOverlongTyping(watched, event))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace belvira

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QPushButton;
+class QToolButton;
+
+namespace belvira {
+
+class Dataset;
+class DBEdit;
+class DBMemo;
+
+/**
+ * "Üye Ekle / Düzenle" (TForm5): adds, changes, deletes and browses members on the current
+ * row of QUye, the query the members page lists. It has no data of its own: every key goes
+ * straight into QUye's current row, which is written by the save button or when the row
+ * moves. Changes still pending when it is closed stay on QUye.
+ *
+ * Made once at start and shown modally whenever the members page asks for it.
+ */
+class MemberEditor : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit MemberEditor(Dataset &qUye, QWidget *parent = nullptr);
+    ~MemberEditor() override;
+
+    Dataset &dataset() const { return m_members; }
+
+    /** "Yeni Kayıt": focus on the member number, then a new empty member at the end. */
+    void ToolButton1Click();
+    /** "Kayıt Sil": asks, naming the member, then deletes the row; refuses on an empty list. */
+    void ToolButton3Click();
+
+    /** The text of the delete question for a member of that name. */
+    static QString deleteQuestion(const QString &memberName);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *createFields();
+    QWidget *createToolBar();
+    QToolButton *addToolButton(QWidget *bar, const QString &name, const QString &hint,
+        int standardIcon, std::function<void()> run);
+    /** Enables save/undo while editing and the moves that lead somewhere. */
+    void updateButtons();
+    /** Beeps when a character is typed into a one-line field that is already full. */
+    bool refuseOverlongTyping(QObject *watched, QEvent *event);
+
+    Dataset &m_members;
+    DBEdit *m_number = nullptr;
+    DBEdit *m_name = nullptr;
+    DBEdit *m_address = nullptr;
+    DBMemo *m_note = nullptr;
+    QToolButton *m_newButton = nullptr; ///< ToolButton1
+    QToolButton *m_deleteButton = nullptr; ///< ToolButton3
+    QToolButton *m_postButton = nullptr; ///< ToolButton4
+    QToolButton *m_cancelButton = nullptr; ///< ToolButton5
+    QToolButton *m_firstButton = nullptr; ///< ToolButton7
+    QToolButton *m_priorButton = nullptr; ///< ToolButton8
+    QToolButton *m_nextButton = nullptr; ///< ToolButton9
+    QToolButton *m_lastButton = nullptr; ///< ToolButton10
+    QPushButton *m_closeButton = nullptr;
+};
+
+} // namespace belvira

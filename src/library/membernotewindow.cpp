@@ -1,0 +1,44 @@
+#include "membernotewindow.h"
+
+#include "dbmemo.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace belvira {
+
+using namespace Qt::StringLiterals;
+
+MemberNoteWindow::MemberNoteWindow(Dataset &qUye, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(u"TForm6"_s);
+    setWindowTitle(u" Üye Hakkında Görüşler"_s);
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+    resize(380, 260);
+
+    m_note = new DBMemo(this);
+    m_note->setObjectName(u"memberNoteText"_s);
+    m_note->setFrameShape(QFrame::NoFrame);
+    m_note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette palette = m_note->palette();
+    palette.setColor(QPalette::Base, QColor(227, 234, 249));
+    m_note->setPalette(palette);
+    m_note->setField(&qUye, u"UyeAciklama"_s);
+
+    m_closeButton = new QPushButton(u"Kapat"_s, this);
+    m_closeButton->setObjectName(u"closeButton"_s);
+    // Enter belongs to the note (a new line), never to the button.
+    m_closeButton->setAutoDefault(false);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_note, 1);
+    layout->addWidget(m_closeButton);
+}
+
+MemberNoteWindow::~MemberNoteWindow() = default;
+
+} // namespace belvira

@@ -2,8 +2,8 @@
 #include "connection.h"
 #include "dataset.h"
 #include "error.h"
-#include "libraryschema.h"
 #include "librarydata.h"
+#include "libraryschema.h"
 #include "testdata.h"
 
 #include <QSqlQuery>
@@ -53,11 +53,11 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("expected");
         const QVariantMap full = test::fullBook(7);
         QTest::newRow("full record") << full << full;
-        const QVariantMap sparse{{"DemirbasNo", "0042"}, {"KitapAdi", "Seyahatname"}};
+        const QVariantMap sparse { { "DemirbasNo", "0042" }, { "KitapAdi", "Seyahatname" } };
         QVariantMap sparseBack = sparse;
-        sparseBack.insert({{"CiltSayisi", 0}, {"Adet", 0}, {"BasimYili", 0}, {"Sayfa", QVariant()},
-                           {"Yazari", QVariant()}, {"Ceviren", QVariant()}, {"BasimYeri", QVariant()},
-                           {"Fiyat", QVariant()}, {"Ebat", QVariant()}});
+        sparseBack.insert({ { "CiltSayisi", 0 }, { "Adet", 0 }, { "BasimYili", 0 },
+            { "Sayfa", QVariant() }, { "Yazari", QVariant() }, { "Ceviren", QVariant() },
+            { "BasimYeri", QVariant() }, { "Fiyat", QVariant() }, { "Ebat", QVariant() } });
         QTest::newRow("sparse record") << sparse << sparseBack;
     }
     void everyColumnSurvivesArchiveAndRestore()
@@ -81,7 +81,7 @@ private Q_SLOTS:
             const QVariant got = back.value(column);
             QVERIFY2(want.isNull() ? (got.isNull() || got.toString().isEmpty())
                                    : got.toString() == want.toString(),
-                     qPrintable(column + QStringLiteral(": ") + got.toString()));
+                qPrintable(column + QStringLiteral(": ") + got.toString()));
         }
         // Empty page counts stay empty (not 0) all the way through.
         if (expected.value(QStringLiteral("Sayfa")).isNull())
@@ -94,8 +94,9 @@ private Q_SLOTS:
         m_data->openShared();
         const QDate lent(2026, 3, 2);
         moveBook(m_data->query1(), m_data->qOdunc(), Placement::Insert,
-                 {{QStringLiteral("OgrenciNo"), 12}, {QStringLiteral("OgrenciAdi"), QStringLiteral("Ayşe Kaya")}},
-                 {{QStringLiteral("ATarih"), lent}, {QStringLiteral("VTarih"), lent.addDays(15)}});
+            { { QStringLiteral("OgrenciNo"), 12 },
+                { QStringLiteral("OgrenciAdi"), QStringLiteral("Ayşe Kaya") } },
+            { { QStringLiteral("ATarih"), lent }, { QStringLiteral("VTarih"), lent.addDays(15) } });
         QSqlQuery q = m_data->connection().query(
             QStringLiteral("SELECT OgrenciNo, OgrenciAdi, ATarih, VTarih, KitapAdi FROM Odunc"));
         QVERIFY(q.next());
@@ -114,11 +115,11 @@ private Q_SLOTS:
         test::insertBook(m_data->connection(), QStringLiteral("Liste"), test::fullBook(2));
         m_data->openShared();
         m_data->query1().setRecNo(2);
-        m_data->connection().exec(QStringLiteral(
-            "CREATE TRIGGER keep BEFORE DELETE ON Liste BEGIN SELECT RAISE(ABORT, 'kilitli'); END"));
+        m_data->connection().exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON Liste BEGIN "
+                                                 "SELECT RAISE(ABORT, 'kilitli'); END"));
 
-        QVERIFY_THROWS_EXCEPTION(DbError,
-                                 moveBook(m_data->query1(), m_data->qZayi(), Placement::Append));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, moveBook(m_data->query1(), m_data->qZayi(), Placement::Append));
         QCOMPARE(count(QStringLiteral("Liste")), 2);
         QCOMPARE(count(QStringLiteral("Zayi")), 0);
         QCOMPARE(m_data->query1().recordCount(), 2);
@@ -132,8 +133,8 @@ private Q_SLOTS:
         test::insertBook(m_data->connection(), QStringLiteral("Odunc"), test::fullBook(1));
         m_data->openShared();
         QVERIFY_THROWS_EXCEPTION(DbError,
-                                 moveBook(m_data->qOdunc(), m_data->query1(), Placement::Append, {},
-                                          {}, [] { throw DbError(QStringLiteral("okuma kaydı")); }));
+            moveBook(m_data->qOdunc(), m_data->query1(), Placement::Append, {}, {},
+                [] { throw DbError(QStringLiteral("okuma kaydı")); }));
         QCOMPARE(count(QStringLiteral("Odunc")), 1);
         QCOMPARE(count(QStringLiteral("Liste")), 0);
         QCOMPARE(m_data->query1().recordCount(), 0);
@@ -143,8 +144,8 @@ private Q_SLOTS:
     void emptySourceWritesNothing()
     {
         m_data->openShared();
-        QVERIFY_THROWS_EXCEPTION(DbError,
-                                 moveBook(m_data->qZayi(), m_data->query1(), Placement::Append));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, moveBook(m_data->qZayi(), m_data->query1(), Placement::Append));
         QCOMPARE(count(QStringLiteral("Liste")), 0);
         QCOMPARE(m_data->query1().recordCount(), 0);
     }
@@ -152,11 +153,12 @@ private Q_SLOTS:
     void sharedQueriesOpenWithTheirTexts()
     {
         m_data->openShared();
-        QCOMPARE(m_data->query1().sqlText(), QStringLiteral("Select * From Liste\nOrder By DemirbasNo"));
+        QCOMPARE(
+            m_data->query1().sqlText(), QStringLiteral("Select * From Liste\nOrder By DemirbasNo"));
         QVERIFY(m_data->qSayi1().isActive());
         QCOMPARE(m_data->qSayi1().recordCount(), 0);
         QCOMPARE(m_data->qSayi3().field(1).name, QStringLiteral("Expr1001"));
-        for (const char *name : {"Query1", "QZayi", "QOdunc", "QOkuma", "QUye"})
+        for (const char *name : { "Query1", "QZayi", "QOdunc", "QOkuma", "QUye" })
             QVERIFY2(m_data->dataset(QString::fromLatin1(name))->isActive(), name);
         QVERIFY(m_data->qOdunc().hasField(QStringLiteral("Fark")));
     }

@@ -57,28 +57,4 @@ QAction *CommandList::command(const QString &name) const
     return nullptr;
 }
 
-bool CommandList::run(QAction *command)
-{
-    if (!command->isEnabled())
-        return false;
-    command->trigger();
-    return true;
-}
-
-void CommandList::bindButton(QAbstractButton *button, QAction *command)
-{
-    button->setEnabled(command->isEnabled());
-    QObject::connect(command, &QAction::enabledChanged, button, &QWidget::setEnabled);
-    QObject::connect(button, &QAbstractButton::clicked, command, [command] { run(command); });
-}
-
-void CommandList::bindEntry(QAction *entry, QAction *command, bool followEnabled)
-{
-    if (followEnabled) {
-        entry->setEnabled(command->isEnabled());
-        QObject::connect(command, &QAction::enabledChanged, entry, &QAction::setEnabled);
-    }
-    QObject::connect(entry, &QAction::triggered, command, [command] { run(command); });
-}
-
 } // namespace belvira

@@ -1,5 +1,6 @@
 #include "maintoolbar.h"
 
+#include "commandbinding.h"
 #include "commandlist.h"
 #include "hint.h"
 #include "linklabel.h"
@@ -34,13 +35,13 @@ MainToolBar::MainToolBar(CommandList &commands, QWidget *parent)
 
     m_info = addButton(u"BtnBilgi"_s, u"Sabit Bilgi"_s,
         u"Sabit Bilgiler...|Kurumla ilgili sabit bilgi girişi"_s, QStyle::SP_FileDialogInfoView);
-    CommandList::bindButton(m_info, commands.command(u"SabitBilgi"_s));
+    bindButton(m_info, commands.command(u"SabitBilgi"_s));
     m_startedSeparators.append(addNamedSeparator(u"TBAra2"_s));
 
     QAction *settingsCommand = commands.command(u"Ayarlar"_s);
     m_settings = addButton(u"BtnAyar"_s, settingsCommand->text(),
         u"Program Ayarları|Programla ilgili genel ayarlar"_s, QStyle::SP_FileDialogDetailedView);
-    CommandList::bindButton(m_settings, settingsCommand);
+    bindButton(m_settings, settingsCommand);
     connect(settingsCommand, &QAction::changed, m_settings,
         [this, settingsCommand] { m_settings->setText(settingsCommand->text()); });
     m_startedSeparators.append(addNamedSeparator(u"TBAra3"_s));
@@ -52,10 +53,10 @@ MainToolBar::MainToolBar(CommandList &commands, QWidget *parent)
     databaseMenu->setObjectName(u"databaseMenu"_s);
     QAction *repair = databaseMenu->addAction(u"Veritabanını Onar..."_s);
     repair->setObjectName(u"repairDatabaseEntry"_s);
-    CommandList::bindEntry(repair, commands.command(u"VTOnar"_s), true);
+    bindEntry(repair, commands.command(u"VTOnar"_s), true);
     QAction *backup = databaseMenu->addAction(u"Veritabanını Yedekle..."_s);
     backup->setObjectName(u"backupDatabaseEntry"_s);
-    CommandList::bindEntry(backup, commands.command(u"VTYedekle"_s), true);
+    bindEntry(backup, commands.command(u"VTYedekle"_s), true);
     m_database->setMenu(databaseMenu);
     m_database->setPopupMode(QToolButton::InstantPopup);
 

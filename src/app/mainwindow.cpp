@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "clock.h"
+#include "commandbinding.h"
 #include "commandlist.h"
 #include "dialogs.h"
 #include "errorguard.h"
@@ -121,10 +122,10 @@ void MainWindow::connectMenu()
 
     // The idle pass decides whether these entries are enabled; the command still decides
     // whether choosing them does anything.
-    CommandList::bindEntry(m_menu->entry(u"VeritabaniniOnar1"_s), command(u"VTOnar"_s), false);
-    CommandList::bindEntry(
+    bindEntry(m_menu->entry(u"VeritabaniniOnar1"_s), command(u"VTOnar"_s), false);
+    bindEntry(
         m_menu->entry(u"VeritabaniniYedekle1"_s), command(u"VTYedekle"_s), false);
-    CommandList::bindEntry(m_menu->entry(u"KitapAlVer1"_s), command(u"KitapAlVer"_s), false);
+    bindEntry(m_menu->entry(u"KitapAlVer1"_s), command(u"KitapAlVer"_s), false);
 
     connect(m_toolBar->startButton(), &QToolButton::clicked, this,
         guarded([this] { BtnStartClick(); }));
@@ -142,7 +143,7 @@ void MainWindow::connectMenu()
     // Tied to its command, but enabled by the idle pass like the other page buttons.
     QAction *lendingCommand = command(u"KitapAlVer"_s);
     connect(m_leftPanel->button(u"BtnMenu3"_s), &QPushButton::clicked, lendingCommand,
-        [lendingCommand] { CommandList::run(lendingCommand); });
+        [lendingCommand] { runCommand(lendingCommand); });
 }
 
 void MainWindow::connectCommands()

@@ -1,0 +1,320 @@
+#include "bookeditor.h"
+
+#include "capitalizefilter.h"
+#include "dataset.h"
+#include "dbedit.h"
+#include "deletebook.h"
+#include "errorguard.h"
+#include "fieldlink.h"
+
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace belvira {
+
+namespace {
+
+constexpr int InventoryChars = 4;
+
+/** One field of the window: its label, column, name and place (row, left or right side). */
+struct FieldPlace
+{
+    const char *label;
+    const char *column;
+    const char *name;
+    int row;
+    bool right;
+};
+
+// In tab order. The title's label really reads "Katabın".
+constexpr FieldPlace Fields[] = {
+    { "Demirbaş No :", "DemirbasNo", "inventoryNumberEdit", 0, false },
+    { "Katabın Adı :", "KitapAdi", "titleEdit", 1, false },
+    { "Yazarı :", "Yazari", "authorEdit", 2, false },
+    { "Çeviren :", "Ceviren", "translatorEdit", 3, false },
+    { "Türü :", "BasimYeri", "kindEdit", 4, false },
+    { "Sayfası :", "Sayfa", "pagesEdit", 5, false },
+    { "Cilt Sayısı :", "CiltSayisi", "volumesEdit", 1, true },
+    { "Adet :", "Adet", "copiesEdit", 2, true },
+    { "Basım Yılı :", "BasimYili", "yearEdit", 3, true },
+    { "Fiyatı :", "Fiyat", "priceEdit", 4, true },
+    { "Ebatları :", "Ebat", "sizeEdit", 5, true },
+};
+
+void setBackground(QWidget *edit, const QColor &color)
+{
+    QPalette palette = edit->palette();
+    if (palette.color(QPalette::Base) == color)
+        return;
+    palette.setColor(QPalette::Base, color);
+    edit->setPalette(palette);
+}
+
+/**
+ * Focus that moves to another window (a message box, another program) or to a context menu
+ * does not leave the field as far as this window is concerned.
+ */
+bool leavesField(const QFocusEvent *event)
+{
+    return event->reason() != Qt::ActiveWindowFocusReason
+        && event->reason() != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+BookEditor::BookEditor(Dataset &query1, QWidget *parent)
+    : QDialog(parent)
+    , m_query1(query1)
+{
+    setObjectName(QStringLiteral("TForm2"));
+    setWindowTitle(QStringLiteral("Kayıt Ekle / Düzenle"));
+    setWindowFlags(
+        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(createFields());
+    layout->addWidget(createButtons());
+
+    connect(&m_query1, &Dataset::reset, this, &BookEditor::updateButtons);
+    connect(&m_query1, &Dataset::rowInserted, this, &BookEditor::updateButtons);
+    connect(&m_query1, &Dataset::rowRemoved, this, &BookEditor::updateButtons);
+    connect(&m_query1, &Dataset::currentChanged, this, &BookEditor::updateButtons);
+    connect(&m_query1, &Dataset::stateChanged, this, &BookEditor::updateButtons);
+    updateButtons();
+}
+
+BookEditor::~BookEditor()
+{
+    // The fields may still lose the focus while they are destroyed; this window no longer
+    // answers for them then.
+    for (DBEdit *field : std::as_const(m_fields))
+        field->removeEventFilter(this);
+}
+
+QWidget *BookEditor::createFields()
+{
+    auto panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("fieldPanel"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto grid = new QGridLayout(panel);
+    grid->setHorizontalSpacing(6);
+    grid->setColumnMinimumWidth(2, 16);
+    auto capitalize = new CapitalizeFilter(this);
+
+    for (const FieldPlace &place : Fields) {
+        auto edit = new DBEdit(panel);
+        edit->setObjectName(QString::fromLatin1(place.name));
+        edit->setField(&m_query1, QString::fromLatin1(place.column));
+        edit->installEventFilter(capitalize);
+        edit->installEventFilter(this);
+        setBackground(edit, Qt::white);
+        auto label = new QLabel(QString::fromUtf8(place.label), panel);
+        label->setBuddy(edit);
+        const int column = place.right ? 3 : 0;
+        grid->addWidget(label, place.row, column, Qt::AlignRight);
+        grid->addWidget(edit, place.row, column + 1);
+        edit->setFixedWidth(place.right ? 110 : 250);
+        if (!m_fields.isEmpty())
+            setTabOrder(m_fields.last(), edit);
+        m_fields.append(edit);
+    }
+    m_inventory = m_fields.first();
+    m_inventory->setCharLimit(InventoryChars);
+    m_inventory->setFixedWidth(70);
+    return panel;
+}
+
+QToolButton *BookEditor::addToolButton(
+    QWidget *bar, const QString &name, const QString &hint, int standardIcon)
+{
+    auto button = new QToolButton(bar);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setStatusTip(hint);
+    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(standardIcon)));
+    button->setAutoRaise(true);
+    // The record buttons act on the row of the field that has the focus; it stays there.
+    button->setFocusPolicy(Qt::NoFocus);
+    bar->layout()->addWidget(button);
+    return button;
+}
+
+QWidget *BookEditor::createButtons()
+{
+    auto panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("buttonPanel"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto row = new QHBoxLayout(panel);
+    auto bar = new QWidget(panel);
+    bar->setObjectName(QStringLiteral("recordToolBar"));
+    auto barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    barLayout->setSpacing(1);
+
+    m_newButton = addToolButton(
+        bar, QStringLiteral("ToolButton1"), QStringLiteral("Yeni Kayıt"), QStyle::SP_FileIcon);
+    m_deleteButton = addToolButton(
+        bar, QStringLiteral("ToolButton3"), QStringLiteral("Kayıt Sil"), QStyle::SP_TrashIcon);
+    m_postButton = addToolButton(
+        bar, QStringLiteral("ToolButton4"), QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton);
+    m_cancelButton = addToolButton(
+        bar, QStringLiteral("ToolButton5"), QStringLiteral("İptal"), QStyle::SP_DialogCancelButton);
+    auto separator = new QFrame(bar);
+    separator->setObjectName(QStringLiteral("toolBarSeparator"));
+    separator->setFrameShape(QFrame::VLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    barLayout->addSpacing(4);
+    barLayout->addWidget(separator);
+    barLayout->addSpacing(4);
+    m_firstButton = addToolButton(bar, QStringLiteral("ToolButton7"), QStringLiteral("İlk Kayıt"),
+        QStyle::SP_MediaSkipBackward);
+    m_priorButton = addToolButton(bar, QStringLiteral("ToolButton8"),
+        QStringLiteral("Önceki Kayıt"), QStyle::SP_MediaSeekBackward);
+    m_nextButton = addToolButton(bar, QStringLiteral("ToolButton9"),
+        QStringLiteral("Sonraki Kayıt"), QStyle::SP_MediaSeekForward);
+    m_lastButton = addToolButton(bar, QStringLiteral("ToolButton10"), QStringLiteral("Son Kayıt"),
+        QStyle::SP_MediaSkipForward);
+
+    auto close = new QPushButton(QStringLiteral("Kapat"), panel);
+    close->setObjectName(QStringLiteral("closeButton"));
+    // Enter in a field must not close the window.
+    close->setAutoDefault(false);
+    close->setDefault(false);
+    row->addWidget(bar);
+    row->addStretch(1);
+    row->addWidget(close);
+    setTabOrder(m_fields.last(), close);
+
+    connect(m_newButton, &QToolButton::clicked, this, guarded([this](auto &&...) { newRecord(); }));
+    connect(m_deleteButton, &QToolButton::clicked, this,
+        guarded([this](auto &&...) { deleteRecord(); }));
+    connect(
+        m_postButton, &QToolButton::clicked, this, guarded([this](auto &&...) { postRecord(); }));
+    connect(m_cancelButton, &QToolButton::clicked, this,
+        guarded([this](auto &&...) { cancelRecord(); }));
+    connect(m_firstButton, &QToolButton::clicked, this,
+        guarded([this](auto &&...) { moveTo(&Dataset::first); }));
+    connect(m_priorButton, &QToolButton::clicked, this,
+        guarded([this](auto &&...) { moveTo(&Dataset::prior); }));
+    connect(m_nextButton, &QToolButton::clicked, this,
+        guarded([this](auto &&...) { moveTo(&Dataset::next); }));
+    connect(m_lastButton, &QToolButton::clicked, this,
+        guarded([this](auto &&...) { moveTo(&Dataset::last); }));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    return panel;
+}
+
+DBEdit *BookEditor::fieldEdit(const QString &column) const
+{
+    for (DBEdit *edit : m_fields) {
+        if (edit->fieldName() == column)
+            return edit;
+    }
+    return nullptr;
+}
+
+QString BookEditor::zeroFilled(const QString &inventoryNumber)
+{
+    const int size = inventoryNumber.size();
+    if (size == 0 || size >= InventoryChars)
+        return inventoryNumber;
+    return QString(InventoryChars - size, QLatin1Char('0')) + inventoryNumber;
+}
+
+void BookEditor::padInventoryNumber()
+{
+    const QString text = m_inventory->text();
+    const QString padded = zeroFilled(text);
+    if (padded == text)
+        return;
+    // The edit does not echo a value it writes itself, so it is shown again once written.
+    if (m_inventory->link().writeValue(padded))
+        m_inventory->refresh();
+}
+
+void BookEditor::newRecord()
+{
+    m_inventory->setFocus(Qt::OtherFocusReason);
+    padInventoryNumber(); // the focus may have been there already
+    m_query1.append();
+}
+
+void BookEditor::deleteRecord()
+{
+    askAndDeleteBook(this, m_query1);
+}
+
+void BookEditor::postRecord()
+{
+    padInventoryNumber();
+    m_query1.post();
+}
+
+void BookEditor::cancelRecord()
+{
+    m_query1.cancel();
+}
+
+void BookEditor::moveTo(void (Dataset::*move)())
+{
+    padInventoryNumber();
+    (m_query1.*move)();
+}
+
+void BookEditor::updateButtons()
+{
+    const bool active = m_query1.isActive();
+    const bool editing = m_query1.isEditing();
+    const int recNo = m_query1.recNo();
+    const int count = m_query1.recordCount();
+    m_postButton->setEnabled(editing);
+    m_cancelButton->setEnabled(editing);
+    m_firstButton->setEnabled(active && recNo > 1);
+    m_priorButton->setEnabled(active && recNo > 1);
+    m_nextButton->setEnabled(active && recNo > 0 && recNo < count);
+    m_lastButton->setEnabled(active && recNo > 0 && recNo < count);
+}
+
+void BookEditor::showEvent(QShowEvent *event)
+{
+    // A field that had the focus when the window was last hidden never saw it go.
+    for (DBEdit *field : std::as_const(m_fields))
+        setBackground(field, Qt::white);
+    QDialog::showEvent(event);
+    m_inventory->setFocus(Qt::OtherFocusReason);
+    if (m_inventory->hasFocus())
+        setBackground(m_inventory, Qt::yellow);
+    updateButtons();
+}
+
+void BookEditor::hideEvent(QHideEvent *event)
+{
+    // Closing keeps the row's changes pending; they are written with the padded number.
+    padInventoryNumber();
+    QDialog::hideEvent(event);
+}
+
+bool BookEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        auto *edit = qobject_cast<DBEdit *>(watched);
+        if (edit && m_fields.contains(edit)) {
+            if (event->type() == QEvent::FocusIn) {
+                setBackground(edit, Qt::yellow);
+            } else if (leavesField(static_cast<QFocusEvent *>(event))) {
+                setBackground(edit, Qt::white);
+                padInventoryNumber();
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace belvira

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDialog>
+#include <QVector>
+
+class QToolButton;
+
+namespace belvira {
+
+class Dataset;
+class DBEdit;
+
+/**
+ * The book record editor "TForm2": eleven fields on the current row of Query1, record
+ * buttons and "Kapat". It works on the shared query itself, so the list shows every change
+ * at once; it is created at start and only shown and hidden afterwards.
+ *
+ * Typing puts the row into edit state; the row is written by the post button or before the
+ * current row moves. The inventory number is padded with zeros to four characters whenever
+ * a field loses the focus and before the row is written from here.
+ */
+class BookEditor : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit BookEditor(Dataset &query1, QWidget *parent = nullptr);
+    ~BookEditor() override;
+
+    Dataset &dataset() const { return m_query1; }
+    /** The field bound to column ("DemirbasNo", "KitapAdi", …), or null. */
+    DBEdit *fieldEdit(const QString &column) const;
+    /** The fields in tab order. */
+    const QVector<DBEdit *> &fieldEdits() const { return m_fields; }
+
+    /** "0" + "12" = "0012": one to three characters are padded to four; others are left. */
+    static QString zeroFilled(const QString &inventoryNumber);
+
+    /**
+     * Pads the inventory-number field and writes the padded text into the row; a row that
+     * refuses it beeps (through the error guard) and the field stays as it was.
+     */
+    void padInventoryNumber();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *createFields();
+    QWidget *createButtons();
+    QToolButton *addToolButton(
+        QWidget *bar, const QString &name, const QString &hint, int standardIcon);
+    void newRecord();
+    void deleteRecord();
+    void postRecord();
+    void cancelRecord();
+    /** Pads the inventory number, then moves Query1 (posting or dropping the row left). */
+    void moveTo(void (Dataset::*move)());
+    void updateButtons();
+
+    Dataset &m_query1;
+    QVector<DBEdit *> m_fields;
+    DBEdit *m_inventory = nullptr;
+    QToolButton *m_newButton = nullptr; ///< ToolButton1
+    QToolButton *m_deleteButton = nullptr; ///< ToolButton3
+    QToolButton *m_postButton = nullptr; ///< ToolButton4
+    QToolButton *m_cancelButton = nullptr; ///< ToolButton5
+    QToolButton *m_firstButton = nullptr; ///< ToolButton7
+    QToolButton *m_priorButton = nullptr; ///< ToolButton8
+    QToolButton *m_nextButton = nullptr; ///< ToolButton9
+    QToolButton *m_lastButton = nullptr; ///< ToolButton10
+};
+
+} // namespace belvira

@@ -1,0 +1,442 @@
+#include "bookeditor.h"
+#include "connection.h"
+#include "dbedit.h"
+#include "keyinput.h"
+#include "librarydata.h"
+#include "scripteddialogs.h"
+#include "testdata.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace belvira;
+using test::pressKey;
+using test::typeKeys;
+
+namespace {
+
+/** The editor, shown and active, on a library of three full books. */
+struct EditorFixture
+{
+    QTemporaryDir dir;
+    std::unique_ptr<LibraryData> data;
+    std::unique_ptr<BookEditor> editor;
+    test::ScriptedDialogs dialogs;
+
+    explicit EditorFixture(int books = 3)
+    {
+        data = std::make_unique<LibraryData>(dir.path());
+        for (int n = 1; n <= books; ++n)
+            test::insertBook(data->connection(), "Liste", test::fullBook(n));
+        data->openShared();
+        editor = std::make_unique<BookEditor>(data->query1());
+    }
+    bool show()
+    {
+        editor->show();
+        editor->activateWindow();
+        // Active for the widgets too, so that focus changes send their events.
+        return QTest::qWaitFor([this] { return QApplication::activeWindow() == editor.get(); });
+    }
+
+    Dataset &query1() { return data->query1(); }
+    DBEdit *field(const char *column) const { return editor->fieldEdit(column); }
+    QToolButton *button(int n) const
+    {
+        return editor->findChild<QToolButton *>(QString("ToolButton%1").arg(n));
+    }
+    void click(int n) { QTest::mouseClick(button(n), Qt::LeftButton); }
+    QVariant stored(const char *column, const QString &where)
+    {
+        return data->connection().scalar(
+            QString("SELECT %1 FROM Liste WHERE %2").arg(column, where));
+    }
+    int storedCount() { return data->connection().scalar("SELECT COUNT(*) FROM Liste").toInt(); }
+    /** Replaces a field's text by typing, as a user who selected it all would. */
+    void retype(const char *column, const QString &keys)
+    {
+        DBEdit *edit = field(column);
+        edit->setFocus();
+        edit->selectAll();
+        typeKeys(edit, keys);
+    }
+};
+
+const QStringList Columns = { "DemirbasNo", "KitapAdi", "Yazari", "Ceviren", "BasimYeri", "Sayfa",
+    "CiltSayisi", "Adet", "BasimYili", "Fiyat", "Ebat" };
+
+} // namespace
+
+class TestBookEditor : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void windowAndFields()
+    {
+        EditorFixture f;
+        QCOMPARE(f.editor->objectName(), QString("TForm2"));
+        QCOMPARE(f.editor->windowTitle(), QString("Kayıt Ekle / Düzenle"));
+        const QStringList labels
+            = { "Demirbaş No :", "Katabın Adı :", "Yazarı :", "Çeviren :", "Türü :", "Sayfası :",
+                  "Cilt Sayısı :", "Adet :", "Basım Yılı :", "Fiyatı :", "Ebatları :" };
+        const QStringList names
+            = { "inventoryNumberEdit", "titleEdit", "authorEdit", "translatorEdit", "kindEdit",
+                  "pagesEdit", "volumesEdit", "copiesEdit", "yearEdit", "priceEdit", "sizeEdit" };
+        QCOMPARE(f.editor->fieldEdits().size(), 11);
+        for (int i = 0; i < 11; ++i) {
+            DBEdit *edit = f.editor->fieldEdits().at(i);
+            QCOMPARE(edit->fieldName(), Columns[i]);
+            QCOMPARE(edit->objectName(), names[i]);
+            QCOMPARE(f.editor->findChild<DBEdit *>(names[i]), edit);
+            QLabel *label = nullptr;
+            for (QLabel *l : f.editor->findChildren<QLabel *>()) {
+                if (l->buddy() == edit)
+                    label = l;
+            }
+            QVERIFY(label);
+            QCOMPARE(label->text(), labels[i]);
+        }
+        QCOMPARE(f.field("DemirbasNo")->maxLength(), 4);
+        QCOMPARE(f.field("KitapAdi")->maxLength(), 50);
+        QCOMPARE(f.field("BasimYeri")->maxLength(), 30);
+        QCOMPARE(f.field("Fiyat")->maxLength(), 20);
+        QCOMPARE(f.field("KitapAdi")->text(), QString("Kitap 1"));
+        QCOMPARE(f.field("Sayfa")->text(), QString("101"));
+
+        const QStringList hints = { "Yeni Kayıt", "", "Kayıt Sil", "Kaydet", "İptal", "",
+            "İlk Kayıt", "Önceki Kayıt", "Sonraki Kayıt", "Son Kayıt" };
+        for (int n : { 1, 3, 4, 5, 7, 8, 9, 10 }) {
+            QVERIFY2(f.button(n), qPrintable(QString::number(n)));
+            QCOMPARE(f.button(n)->toolTip(), hints[n - 1]);
+        }
+        QCOMPARE(f.editor->findChild<QPushButton *>("closeButton")->text(), QString("Kapat"));
+    }
+
+    void focusStartsOnTheNumberAndTabFollowsTheTable()
+    {
+        EditorFixture f;
+        QVERIFY(f.show());
+        DBEdit *edit = f.field("DemirbasNo");
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::yellow));
+        for (int i = 1; i < 11; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            DBEdit *next = f.editor->fieldEdits().at(i);
+            QVERIFY2(next->hasFocus(), qPrintable(Columns[i]));
+            QCOMPARE(next->palette().color(QPalette::Base), QColor(Qt::yellow));
+            QCOMPARE(f.editor->fieldEdits().at(i - 1)->palette().color(QPalette::Base),
+                QColor(Qt::white));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.editor->findChild<QPushButton *>("closeButton"));
+
+        // Shown again, the focus is back on the number and no other field stays yellow.
+        f.field("Fiyat")->setFocus();
+        f.editor->hide();
+        QWidget mainWindow; // takes the activation meanwhile, as the main window does
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+        QVERIFY(f.show());
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(f.field("Fiyat")->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+
+    void zeroFillOnLeavingTheNumber_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one character") << "5"
+                                       << "0005";
+        QTest::newRow("two") << "42"
+                             << "0042";
+        QTest::newRow("three") << "123"
+                               << "0123";
+        QTest::newRow("four stay") << "1234"
+                                   << "1234";
+        QTest::newRow("a fifth cannot be typed") << "12345"
+                                                 << "1234";
+        QTest::newRow("letters count as characters") << "a7"
+                                                     << "00A7";
+    }
+    void zeroFillOnLeavingTheNumber()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, expected);
+        EditorFixture f;
+        QVERIFY(f.show());
+        f.click(1); // a new record, with the focus in the number
+        QCOMPARE(f.query1().state(), Dataset::State::Insert);
+        DBEdit *number = f.field("DemirbasNo");
+        QVERIFY(number->hasFocus());
+        typeKeys(number, keys);
+
+        QTest::keyClick(number, Qt::Key_Tab);
+
+        QVERIFY(f.field("KitapAdi")->hasFocus());
+        QCOMPARE(number->text(), expected);
+        QCOMPARE(f.query1().asString("DemirbasNo"), expected);
+        f.click(4);
+        QCOMPARE(f.query1().state(), Dataset::State::Browse);
+        QCOMPARE(f.stored("DemirbasNo", "KitapAdi IS NULL").toString(), expected);
+    }
+
+    void leavingAnotherFieldPadsTheNumber()
+    {
+        EditorFixture f;
+        test::insertBook(
+            f.data->connection(), "Liste", { { "DemirbasNo", "42" }, { "KitapAdi", "Kısa" } });
+        f.query1().close();
+        f.query1().open();
+        QVERIFY(f.show());
+        f.field("Yazari")->setFocus();
+        f.click(10); // the record buttons leave the focus where it is
+        QVERIFY(f.field("Yazari")->hasFocus());
+        QCOMPARE(f.field("DemirbasNo")->text(), QString("42"));
+
+        QTest::keyClick(f.field("Yazari"), Qt::Key_Tab);
+
+        QCOMPARE(f.field("DemirbasNo")->text(), QString("0042"));
+        QCOMPARE(f.query1().state(), Dataset::State::Edit);
+        f.click(7);
+        QCOMPARE(f.stored("DemirbasNo", "KitapAdi = 'Kısa'").toString(), QString("0042"));
+    }
+
+    void numberTypedThenPostedDirectlyIsPadded()
+    {
+        EditorFixture f;
+        QVERIFY(f.show());
+        f.click(1);
+        typeKeys(f.field("DemirbasNo"), "7");
+        f.click(4); // the focus never left the field
+        QCOMPARE(f.field("DemirbasNo")->text(), QString("0007"));
+        QCOMPARE(f.stored("COUNT(*)", "DemirbasNo = '0007'").toInt(), 1);
+    }
+
+    void integerFieldsTakeDigitsAndSigns_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("digits") << "Sayfa"
+                                << "250"
+                                << "250" << QVariant(250) << 0;
+        QTest::newRow("a letter is refused") << "Sayfa"
+                                             << "12a3"
+                                             << "123" << QVariant(123) << 1;
+        QTest::newRow("plus sign") << "Adet"
+                                   << "+5"
+                                   << "+5" << QVariant(5) << 0;
+        QTest::newRow("minus sign") << "CiltSayisi"
+                                    << "-2"
+                                    << "-2" << QVariant(-2) << 0;
+        QTest::newRow("full stop and blank") << "BasimYili"
+                                             << "19. 9"
+                                             << "199" << QVariant(199) << 2;
+        QTest::newRow("text field takes anything") << "Fiyat"
+                                                   << "1a.+"
+                                                   << "1a.+" << QVariant("1a.+") << 0;
+    }
+    void integerFieldsTakeDigitsAndSigns()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QVariant, value);
+        QFETCH(int, beeps);
+        EditorFixture f;
+        QVERIFY(f.show());
+        f.retype(qPrintable(column), keys);
+        QCOMPARE(f.field(qPrintable(column))->text(), shown);
+        QCOMPARE(f.dialogs.beeps(), beeps);
+        QCOMPARE(f.query1().value(column), value);
+        QCOMPARE(f.query1().state(), Dataset::State::Edit);
+    }
+
+    void everyFieldCapitalisesWordStarts()
+    {
+        EditorFixture f;
+        QVERIFY(f.show());
+        f.retype("KitapAdi", "ışık ve gölge.çizgi-roman");
+        QCOMPARE(f.field("KitapAdi")->text(), QString("Işık Ve Gölge.Çizgi-roman"));
+        f.retype("Ebat", "büyük");
+        QCOMPARE(f.query1().asString("Ebat"), QString("Büyük"));
+    }
+
+    void escapePutsTheRowValueBack()
+    {
+        EditorFixture f;
+        QVERIFY(f.show());
+        f.retype("KitapAdi", "yeni ad");
+        QCOMPARE(f.query1().asString("KitapAdi"), QString("Yeni Ad"));
+
+        QTest::keyClick(f.field("KitapAdi"), Qt::Key_Escape);
+
+        QCOMPARE(f.field("KitapAdi")->text(), QString("Kitap 1"));
+        QCOMPARE(f.field("KitapAdi")->selectedText(), QString("Kitap 1"));
+        QCOMPARE(f.query1().asString("KitapAdi"), QString("Kitap 1"));
+        QVERIFY(f.editor->isVisible()); // Escape in a field does not close the window
+    }
+
+    void movingPostsTheRow()
+    {
+        EditorFixture f;
+        QVERIFY(f.show());
+        f.retype("KitapAdi", "değişti");
+        f.retype("Sayfa", "77");
+
+        f.click(9);
+
+        QCOMPARE(f.query1().recNo(), 2);
+        QCOMPARE(f.query1().state(), Dataset::State::Browse);
+        QCOMPARE(f.field("KitapAdi")->text(), QString("Kitap 2"));
+        QCOMPARE(f.stored("KitapAdi", "DemirbasNo = '0001'").toString(), QString("Değişti"));
+        QCOMPARE(f.stored("Sayfa", "DemirbasNo = '0001'").toInt(), 77);
+    }
+
+    void untouchedNewRowIsDroppedOnMove()
+    {
+        EditorFixture f;
+        QVERIFY(f.show());
+        f.click(1);
+        QCOMPARE(f.query1().recordCount(), 4);
+        QCOMPARE(f.query1().recNo(), 4);
+        QCOMPARE(f.field("KitapAdi")->text(), QString());
+
+        f.click(8);
+
+        QCOMPARE(f.query1().recordCount(), 3);
+        QCOMPARE(f.storedCount(), 3);
+        QCOMPARE(f.query1().state(), Dataset::State::Browse);
+        QCOMPARE(f.query1().recNo(), 3);
+        QCOMPARE(f.field("KitapAdi")->text(), QString("Kitap 3"));
+    }
+
+    void newRecordWritesTheRowBeingEdited()
+    {
+        EditorFixture f;
+        QVERIFY(f.show());
+        f.retype("Yazari", "başka yazar");
+        f.click(1);
+        QCOMPARE(f.stored("Yazari", "DemirbasNo = '0001'").toString(), QString("Başka Yazar"));
+        QCOMPARE(f.query1().state(), Dataset::State::Insert);
+        QVERIFY(f.field("DemirbasNo")->hasFocus());
+    }
+
+    void deleteAsks_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << true;
+    }
+    void deleteAsks()
+    {
+        QFETCH(bool, yes);
+        EditorFixture f;
+        QVERIFY(f.show());
+        f.click(9);
+        f.dialogs.answer(yes ? QMessageBox::Yes : QMessageBox::No);
+
+        f.click(3);
+
+        QCOMPARE(f.dialogs.texts(),
+            QStringList("'Kitap 2' adlı kitap kaydı silinecek. Onaylıyor musunuz?"));
+        QCOMPARE(f.dialogs.shown().first().icon, Dialogs::Icon::Warning);
+        QCOMPARE(f.dialogs.shown().first().buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(f.storedCount(), yes ? 2 : 3);
+        QVERIFY(f.editor->isVisible());
+        // On Yes the window stands on the row that followed.
+        QCOMPARE(f.field("KitapAdi")->text(), QString(yes ? "Kitap 3" : "Kitap 2"));
+    }
+
+    void tooLongOrRefusedValuesKeepWhatWasTyped()
+    {
+        EditorFixture f;
+        QVERIFY(f.show());
+        // A text field takes at most its column's length.
+        f.retype("KitapAdi", QString(55, 'k'));
+        QCOMPARE(f.field("KitapAdi")->text().size(), 50);
+        QCOMPARE(f.query1().asString("KitapAdi").size(), 50);
+        QCOMPARE(f.dialogs.beeps(), 0);
+
+        // An integer beyond the column's range beeps; the edit keeps every digit typed.
+        f.retype("Sayfa", "99999999999");
+        QVERIFY(f.dialogs.beeps() >= 1);
+        QCOMPARE(f.field("Sayfa")->text(), QString("99999999999"));
+        QCOMPARE(f.query1().state(), Dataset::State::Edit);
+        QCOMPARE(f.query1().value("Sayfa"), QVariant(999999999));
+    }
+
+    void writeRefusedByTheStoreStaysInEdit()
+    {
+        EditorFixture f;
+        f.data->connection().exec(
+            "CREATE TRIGGER refuse_title BEFORE UPDATE ON Liste WHEN NEW.KitapAdi = 'Yasak' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        QVERIFY(f.show());
+        f.retype("KitapAdi", "yasak");
+        f.dialogs.clear();
+
+        f.click(4);
+        QCOMPARE(f.dialogs.beeps(), 1);
+        QVERIFY(f.dialogs.texts().isEmpty());
+        QCOMPARE(f.query1().state(), Dataset::State::Edit);
+        QCOMPARE(f.field("KitapAdi")->text(), QString("Yasak"));
+
+        // Moving needs the same write: refused as well, and the row stays where it was.
+        f.click(9);
+        QCOMPARE(f.dialogs.beeps(), 2);
+        QCOMPARE(f.query1().recNo(), 1);
+        QCOMPARE(f.field("KitapAdi")->text(), QString("Yasak"));
+        QCOMPARE(f.stored("KitapAdi", "DemirbasNo = '0001'").toString(), QString("Kitap 1"));
+
+        f.click(5);
+        QCOMPARE(f.query1().state(), Dataset::State::Browse);
+        QCOMPARE(f.field("KitapAdi")->text(), QString("Kitap 1"));
+    }
+
+    void buttonStatesFollowTheRow()
+    {
+        EditorFixture f;
+        QVERIFY(f.show());
+        const auto enabled = [&f] {
+            QString s;
+            for (int n : { 1, 3, 4, 5, 7, 8, 9, 10 })
+                s += f.button(n)->isEnabled() ? '1' : '0';
+            return s;
+        };
+        // ToolButton 1 3 4 5 7 8 9 10
+        QCOMPARE(enabled(), QString("11000011")); // first row, browsing
+        f.retype("KitapAdi", "x");
+        QCOMPARE(enabled(), QString("11110011")); // editing
+        f.click(5);
+        f.click(9);
+        QCOMPARE(enabled(), QString("11001111")); // middle row
+        f.click(10);
+        QCOMPARE(enabled(), QString("11001100")); // last row
+        f.click(1);
+        QCOMPARE(enabled(), QString("11111100")); // new row at the end
+    }
+
+    void closingLeavesChangesPending()
+    {
+        EditorFixture f;
+        QVERIFY(f.show());
+        f.retype("Ceviren", "yeni çevirmen");
+        QTest::mouseClick(f.editor->findChild<QPushButton *>("closeButton"), Qt::LeftButton);
+        QVERIFY(!f.editor->isVisible());
+        QCOMPARE(f.query1().state(), Dataset::State::Edit);
+        QCOMPARE(f.stored("Ceviren", "DemirbasNo = '0001'").toString(), QString("Çevirmen 1"));
+        f.query1().next();
+        QCOMPARE(f.stored("Ceviren", "DemirbasNo = '0001'").toString(), QString("Yeni Çevirmen"));
+    }
+};
+
+QTEST_MAIN(TestBookEditor)
+#include "test_bookeditor.moc"

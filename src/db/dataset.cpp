@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <thread>
 #include <limits>
 
 namespace belvira {
@@ -201,7 +202,7 @@ void Dataset::open()
 
     Q_EMIT aboutToReset();
     m_table = table;
-    m_rows = std::move(rows);
+    disposeRows(std::exchange(m_rows, std::move(rows)));
     m_sortExpression.clear();
     m_buffer.clear();
     m_modified = false;
@@ -220,7 +221,7 @@ void Dataset::close()
     if (!isActive())
         return;
     Q_EMIT aboutToReset();
-    m_rows.clear();
+    disposeRows(std::exchange(m_rows, {}));
     m_view.clear();
     m_current = -1;
     m_bof = m_eof = true;
@@ -666,6 +667,7 @@ void Dataset::post()
     }
     row.values = m_buffer;
     applyCalcFields(row.values);
+    m_sortKeys.clear();
     m_buffer.clear();
     m_modified = false;
     setState(State::Browse);
@@ -742,6 +744,31 @@ void Dataset::checkBrowseMode()
 
 // --- order and filter
 
+void Dataset::disposeRows(std::vector<Row> &&rows)
+{
+    m_sortKeys.clear();
+    if (rows.size() < 2000)
+        return; // freed here, on return
+    // Freeing a large result takes longer than reading a small one: do it off the GUI thread
+    // so that a search keystroke does not wait for the previous list to be released.
+    auto *garbage = new std::vector<Row>(std::move(rows));
+    std::thread([garbage] { delete garbage; }).detach();
+}
+
+const std::vector<QCollatorSortKey> &Dataset::textSortKeys(int field) const
+{
+    auto it = m_sortKeys.find(field);
+    if (it != m_sortKeys.end() && it->second.size() == m_rows.size())
+        return it->second;
+    QCollator collator{QLocale(QLocale::Turkish, QLocale::Turkey)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(m_rows.size());
+    for (const Row &row : m_rows)
+        keys.push_back(collator.sortKey(row.values[field].toString()));
+    return m_sortKeys.insert_or_assign(field, std::move(keys)).first->second;
+}
+
 void Dataset::rebuildView()
 {
     m_view.clear();
@@ -759,27 +786,42 @@ void Dataset::rebuildView()
     const bool descending =
         parts.value(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
     const FieldType type = m_fields[f].type;
-    if (type == FieldType::Text || type == FieldType::Memo) {
-        QCollator collator{QLocale(QLocale::Turkish, QLocale::Turkey)};
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::vector<QCollatorSortKey> keys;
-        std::vector<bool> nulls(m_rows.size(), true);
-        keys.reserve(m_rows.size());
-        for (const Row &row : m_rows) {
-            keys.push_back(collator.sortKey(row.values[f].toString()));
+    // Empty values sort first (last when descending), as the store sorts them.
+    std::vector<char> nulls(m_rows.size(), 0);
+    for (int i : m_view)
+        nulls[i] = m_rows[i].values[f].isNull();
+    auto sortBy = [&](auto compareKeys) {
+        std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+            const int c = (nulls[a] || nulls[b]) ? int(nulls[b]) - int(nulls[a])
+                                                 : compareKeys(a, b);
+            return descending ? c > 0 : c < 0;
+        });
+    };
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo: {
+        const std::vector<QCollatorSortKey> &keys = textSortKeys(f);
+        sortBy([&](int a, int b) { return keys[a].compare(keys[b]); });
+        break;
+    }
+    case FieldType::Integer:
+    case FieldType::Date: {
+        // Dates compare as their day numbers.
+        std::vector<qint64> keys(m_rows.size(), 0);
+        for (int i : m_view) {
+            const QVariant &v = m_rows[i].values[f];
+            keys[i] = type == FieldType::Date ? v.toDate().toJulianDay() : v.toLongLong();
         }
+        sortBy([&](int a, int b) { return keys[a] < keys[b] ? -1 : (keys[a] > keys[b] ? 1 : 0); });
+        break;
+    }
+    case FieldType::Float: {
+        std::vector<double> keys(m_rows.size(), 0.0);
         for (int i : m_view)
-            nulls[i] = m_rows[i].values[f].isNull();
-        std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
-            int c = (nulls[a] || nulls[b]) ? (nulls[a] == nulls[b] ? 0 : (nulls[a] ? -1 : 1))
-                                           : keys[a].compare(keys[b]);
-            return descending ? c > 0 : c < 0;
-        });
-    } else {
-        std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
-            const int c = compareValues(m_rows[a].values[f], m_rows[b].values[f], type);
-            return descending ? c > 0 : c < 0;
-        });
+            keys[i] = m_rows[i].values[f].toDouble();
+        sortBy([&](int a, int b) { return keys[a] < keys[b] ? -1 : (keys[a] > keys[b] ? 1 : 0); });
+        break;
+    }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "field.h"
 
+#include <QCollatorSortKey>
 #include <QDate>
 #include <QObject>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <QVector>
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 
@@ -182,6 +184,8 @@ private:
     void moveTo(int index);
     void applyCalcFields(QVector<QVariant> &values) const;
     void rebuildView();
+    void disposeRows(std::vector<Row> &&rows);
+    const std::vector<QCollatorSortKey> &textSortKeys(int field) const;
     void startInsert(int viewIndex);
     void removeFromView(int viewIndex);
     bool isUntouchedInsert() const { return m_state == State::Insert && !m_modified; }
@@ -211,6 +215,7 @@ private:
     bool m_modified = false;
 
     QString m_sortExpression;
+    mutable std::unordered_map<int, std::vector<QCollatorSortKey>> m_sortKeys; ///< per text field
     QString m_filterText;
     int m_filterField = -1;
     QVariant m_filterValue;

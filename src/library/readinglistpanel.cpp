@@ -1,0 +1,104 @@
+#include "readinglistpanel.h"
+
+#include "dataset.h"
+#include "dialogs.h"
+#include "errorguard.h"
+#include "librarydata.h"
+#include "srdbgrid.h"
+#include "statisticsui.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace belvira {
+
+using namespace Qt::StringLiterals;
+
+ReadingListPanel::ReadingListPanel(LibraryData &data, QWidget *parent)
+    : QWidget(parent)
+    , m_data(data)
+{
+    setObjectName(u"Panel23"_s);
+
+    auto *countCaption = new QLabel(u"Okunan Kitap Sayısı :"_s, this);
+    m_countLabel = new QLabel(this);
+    m_countLabel->setObjectName(u"Label45"_s);
+    QFont bold = m_countLabel->font();
+    bold.setBold(true);
+    m_countLabel->setFont(bold);
+
+    m_deleteButton = statisticsui::makeButton(u"BitBtn4"_s, u"Sil"_s, QString(), this);
+    m_deleteButton->setEnabled(false);
+    connect(m_deleteButton, &QPushButton::clicked, this,
+        guarded([this](auto &&...) { BitBtn4Click(); }));
+
+    // This list takes no part in the title-click sort: it stays in member-number order.
+    m_grid = new SrDBGrid(this);
+    m_grid->setObjectName(u"SrDBGrid3"_s);
+    statisticsui::styleGrid(m_grid, Qt::yellow);
+    ColumnSpec number(u"OgrenciNo"_s, u"Üye No"_s);
+    number.displayChars = 7;
+    ColumnSpec name(u"OgrenciAdi"_s, u" Adı Soyadı"_s);
+    name.displayChars = 30;
+    ColumnSpec title(u"KitapAdi"_s, u" Kitap Adı"_s);
+    title.displayChars = 50;
+    m_grid->setDataset(&m_data.qOkuma(), { number, name, title });
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 4);
+    row->addWidget(countCaption);
+    row->addWidget(m_countLabel);
+    row->addStretch(1);
+    row->addWidget(m_deleteButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 4, 8, 8);
+    layout->addWidget(statisticsui::makeHeading(u"Okuma Listesi (Tümü)"_s, this));
+    layout->addLayout(row);
+    layout->addWidget(m_grid, 1);
+}
+
+ReadingListPanel::~ReadingListPanel() = default;
+
+QString ReadingListPanel::deleteQuestion()
+{
+    return u"Seçili kaydın silinmesi sadece istatistik sonuçlarını etkileyecektir !\r\r"
+           u"Onaylıyor musunuz?"_s;
+}
+
+void ReadingListPanel::showAll()
+{
+    Dataset &readings = m_data.qOkuma();
+    statisticsui::postAndClose(readings);
+    readings.setSql({ u"SELECT * FROM OkumaSayisi Order By OgrenciNo"_s });
+    readings.open();
+    readings.setFiltered(false);
+    updateCount();
+}
+
+void ReadingListPanel::BitBtn4Click()
+{
+    Dataset &readings = m_data.qOkuma();
+    // Nothing to delete: the button is only reachable here when the list changed under it.
+    if (!readings.isActive() || readings.isEmpty())
+        return;
+    const QMessageBox::StandardButton answer
+        = dialogs().message(window(), QCoreApplication::applicationName(), deleteQuestion(),
+            Dialogs::Icon::Information, QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    readings.remove();
+    updateCount();
+}
+
+void ReadingListPanel::updateCount()
+{
+    const int count = m_data.qOkuma().recordCount();
+    m_countLabel->setText(QString::number(count));
+    m_deleteButton->setEnabled(count != 0);
+}
+
+} // namespace belvira

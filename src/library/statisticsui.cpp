@@ -1,0 +1,103 @@
+#include "statisticsui.h"
+
+#include "dataset.h"
+#include "dialogs.h"
+#include "digitsonlyfilter.h"
+#include "srdbgrid.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace belvira::statisticsui {
+
+namespace {
+// 2147483647 has ten digits: longer text can never be an integer of the store.
+constexpr int MaxDigits = 10;
+} // namespace
+
+void setHint(QWidget *widget, const QString &hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    widget->setToolTip(bar < 0 ? hint : hint.left(bar));
+    widget->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+QPushButton *makeButton(
+    const QString &name, const QString &caption, const QString &hint, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    if (!hint.isEmpty())
+        setHint(button, hint);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel *makeHeading(const QString &text, QWidget *parent)
+{
+    auto *heading = new QLabel(text, parent);
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    heading->setFont(font);
+    heading->setContentsMargins(0, 2, 0, 6);
+    return heading;
+}
+
+void styleGrid(SrDBGrid *grid, const QColor &selectedText)
+{
+    grid->setColor(QColor(214, 223, 247));
+    grid->setColorAlternative(QColor(227, 234, 249));
+    grid->setColorSelect(Qt::black);
+    grid->setColorSelectText(selectedText);
+    grid->setMoveByRows(1);
+    grid->setShowGrid(true);
+}
+
+void makeDigitsOnly(QLineEdit *edit)
+{
+    edit->installEventFilter(new DigitsOnlyFilter(edit));
+    edit->setMaxLength(MaxDigits);
+}
+
+std::optional<int> wholeNumber(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+void refuseText(QLineEdit *edit, const QString &acceptedText)
+{
+    {
+        const QSignalBlocker blocker(edit);
+        edit->setText(acceptedText);
+    }
+    dialogs().beep();
+    dialogs().message(edit->window(), QCoreApplication::applicationName(),
+        DigitsOnlyFilter::refusalText(), Dialogs::Icon::None, QMessageBox::Ok);
+}
+
+void postAndClose(Dataset &dataset)
+{
+    if (dataset.isActive())
+        dataset.checkBrowseMode();
+    dataset.close();
+}
+
+void postAndReopen(Dataset &dataset)
+{
+    postAndClose(dataset);
+    dataset.open();
+}
+
+} // namespace belvira::statisticsui

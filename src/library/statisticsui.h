@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace belvira {
+
+class Dataset;
+class SrDBGrid;
+
+/**
+ * Small pieces the statistics page and its sub-pages share: hints, headings, the grid
+ * colours, and the whole-number fields (limits and the student number).
+ */
+namespace statisticsui {
+
+/** "Short|long": the tooltip shows the short part, the status bar the long one. */
+void setHint(QWidget *widget, const QString &hint);
+
+QPushButton *makeButton(
+    const QString &name, const QString &caption, const QString &hint, QWidget *parent);
+
+/** The bold title line at the top of a sub-page. */
+QLabel *makeHeading(const QString &text, QWidget *parent);
+
+/** The statistics grids: base $F7DFD6, alternate $F9EAE3, selected row black. */
+void styleGrid(SrDBGrid *grid, const QColor &selectedText);
+
+/**
+ * Prepares a field that holds a whole number: only digits can be typed (anything else beeps
+ * and shows "Bu alana sadece rakam girebilirsiniz !"), and at most as many as a number of the
+ * store holds.
+ */
+void makeDigitsOnly(QLineEdit *edit);
+
+/** The value of text made of digits only and within an integer's range. */
+std::optional<int> wholeNumber(const QString &text);
+
+/**
+ * Text that reached a digits-only field some other way (pasted, dropped) and is not a whole
+ * number: beeps, shows the digits-only message and puts back acceptedText without running
+ * the field's change handler again.
+ */
+void refuseText(QLineEdit *edit, const QString &acceptedText);
+
+/**
+ * Closes a shared query after writing what was typed into its current row, so that a page
+ * switch never drops a correction; throws (and so leaves the query open) when it cannot.
+ */
+void postAndClose(Dataset &dataset);
+/** postAndClose(), then open with the SQL text the query holds. */
+void postAndReopen(Dataset &dataset);
+
+} // namespace statisticsui
+} // namespace belvira

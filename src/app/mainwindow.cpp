@@ -11,7 +11,17 @@
 #include "mainmenu.h"
 #include "mainstatusbar.h"
 #include "maintoolbar.h"
-#include "placeholderpage.h"
+#include "archivepage.h"
+#include "bookeditor.h"
+#include "membereditor.h"
+#include "membernotewindow.h"
+#include "schoolinfowindow.h"
+#include "settingswindow.h"
+#include "booklistpage.h"
+#include "lendingpage.h"
+#include "loanspage.h"
+#include "memberspage.h"
+#include "statisticspage.h"
 #include "wheeltokeyfilter.h"
 
 #include <QAction>
@@ -76,10 +86,10 @@ MainWindow::~MainWindow()
 {
     // The pages and the run windows work on the shared queries, so they go first; left to
     // QObject, the queries (created first) would be destroyed before them.
-    for (QDialog *window : { m_runWindows.bookEditor, m_runWindows.schoolInfo,
-             m_runWindows.settings, m_runWindows.memberEditor, m_runWindows.memberNote,
-             m_runWindows.repair, m_runWindows.backup })
-        delete window;
+    const QList<QDialog *> runWindows = { m_runWindows.bookEditor, m_runWindows.schoolInfo,
+        m_runWindows.settings, m_runWindows.memberEditor, m_runWindows.memberNote,
+        m_runWindows.repair, m_runWindows.backup };
+    qDeleteAll(runWindows);
     delete takeCentralWidget();
     delete m_data;
 }
@@ -87,23 +97,29 @@ MainWindow::~MainWindow()
 void MainWindow::createPages()
 {
     // The one place where each page's class is chosen.
-    const auto add = [this](const QString &name, const QStringList &datasets) {
-        auto page = new PlaceholderPage(name, *m_data, datasets, m_content);
+    const auto lookup = [this](const QString &name) { return command(name); };
+    const auto add = [this](Page *page) {
         page->hide();
         m_content->layout()->addWidget(page);
-        return page;
     };
-    m_bookList = add(u"Panel5"_s, { u"Query1"_s });
-    m_archive = add(u"Panel9"_s, { u"QZayi"_s });
-    m_lending = add(u"Panel11"_s, {});
-    m_statistics = add(u"Panel12"_s, { u"QOkuma"_s, u"QSayi1"_s, u"QSayi3"_s });
-    auto members = add(u"Panel13"_s, { u"QUye"_s });
-    members->addTabbedNotebook(u"  Üye Kayıt Girişi "_s, u"memberTabBar"_s, u"memberNotebook"_s);
-    m_members = members;
-    auto memberBooks = add(u"Panel49"_s, { u"QOdunc"_s });
-    memberBooks->addTabbedNotebook(
-        u"ÖĞRENCİLERDEKİ ÖDÜNÇ KİTAPLAR "_s, u"loanTabBar"_s, u"loanNotebook"_s);
-    m_memberBooks = memberBooks;
+    m_bookList = new BookListPage(*m_data, m_content);
+    m_bookList->setCommands(lookup);
+    add(m_bookList);
+    m_archive = new ArchivePage(*m_data, m_content);
+    m_archive->setCommands(lookup);
+    add(m_archive);
+    m_lending = new LendingPage(*m_data, m_content);
+    add(m_lending);
+    m_statistics = new StatisticsPage(*m_data, m_content);
+    add(m_statistics);
+    m_members = new MembersPage(*m_data, m_content);
+    m_members->setCommands(lookup);
+    add(m_members);
+    m_memberBooks = new LoansPage(*m_data, m_content);
+    m_memberBooks->setCommands(lookup);
+    add(m_memberBooks);
+    connect(m_bookList, &BookListPage::positionTextChanged, this,
+        &MainWindow::setBookListPosition);
 }
 
 void MainWindow::connectMenu()
@@ -115,7 +131,7 @@ void MainWindow::connectMenu()
     onEntry(u"ProgramiBaslat1"_s, &MainWindow::BtnStartClick);
     onEntry(u"KitapListesi1"_s, &MainWindow::BtnMenu1Click);
     onEntry(u"Uyeler1"_s, &MainWindow::BtnMenu5Click);
-    onEntry(u"UyelerdekiKitaplar2"_s, &MainWindow::BtnMenu6Click);
+    onEntry(u"UyelerdekiKitaplar2"_s, &MainWindow::UyelerdekiKitaplar2Click);
     onEntry(u"Arsiv1"_s, &MainWindow::BtnMenu2Click);
     onEntry(u"Istatistikler1"_s, &MainWindow::BtnMenu4Click);
     connect(m_menu->entry(u"ProgramiKapat1"_s), &QAction::triggered, this, &QWidget::close);
@@ -151,13 +167,17 @@ void MainWindow::connectCommands()
     const auto onCommand = [this](const QString &name, auto handler) {
         connect(command(name), &QAction::triggered, this, guarded(handler));
     };
-    onCommand(u"SabitBilgi"_s, [this] { showModal(m_runWindows.schoolInfo); });
+    onCommand(u"SabitBilgi"_s, [this] {
+        showModal(m_runWindows.schoolInfo);
+        updateCaption();
+    });
     onCommand(u"Ayarlar"_s, [this] { showModal(m_runWindows.settings); });
     onCommand(u"VTYedekle"_s, [this] { showModal(m_runWindows.backup); });
     // The repair window will take over the database while it runs; until it exists the
     // connection stays open and the main window stays where it is.
     onCommand(u"VTOnar"_s, [this] { showModal(m_runWindows.repair); });
     onCommand(u"KitapAlVer"_s, [this] { KitapAlVerExecute(); });
+    connectPageCommands();
 }
 
 void MainWindow::createIdlePass()
@@ -262,19 +282,26 @@ void MainWindow::BtnMenu6Click()
     showPage(m_memberBooks);
 }
 
+void MainWindow::UyelerdekiKitaplar2Click()
+{
+    showPage(m_memberBooks, false);
+    m_memberBooks->activateFromMenu();
+}
+
 void MainWindow::KitapAlVerExecute()
 {
     showPage(m_lending);
 }
 
-void MainWindow::showPage(Page *page)
+void MainWindow::showPage(Page *page, bool activate)
 {
     page->show();
     for (Page *other : pages()) {
         if (other != page)
             other->hide();
     }
-    page->activate();
+    if (activate)
+        page->activate();
 }
 
 void MainWindow::showModal(QDialog *window)
@@ -308,6 +335,7 @@ void MainWindow::onFirstShow()
     m_leftPanel->setDate(today());
     updateCaption();
     applyRights();
+    runGuarded([this] { loadLocalSettings(); });
     runGuarded([this] { Q_EMIT aboutToOpenShared(); });
     runGuarded([this] { m_data->openShared(); });
     m_idlePass->start();
@@ -316,6 +344,7 @@ void MainWindow::onFirstShow()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Saved even when the user then stays; a failing save must not keep the program open.
+    runGuarded([this] { saveLocalSettings(); });
     runGuarded([this] { Q_EMIT aboutToAskExit(); });
     const QMessageBox::StandardButton answer
         = dialogs().message(this, u" Belvira 1.2"_s, u"Programdan çıkmak istiyor musunuz?"_s,

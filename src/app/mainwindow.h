@@ -7,7 +7,13 @@
 
 namespace belvira {
 
+class ArchivePage;
+class BookListPage;
 class CommandList;
+class LendingPage;
+class LoansPage;
+class MembersPage;
+class StatisticsPage;
 class IdlePass;
 class LeftMenuPanel;
 class LibraryData;
@@ -46,6 +52,7 @@ public:
     /** The content page of that panel name ("Panel5", …), or null. */
     Page *page(const QString &name) const;
     QList<Page *> pages() const;
+    BookListPage *bookListPage() const { return m_bookList; }
     /** The page shown at the moment, or null before the first page command. */
     Page *visiblePage() const;
 
@@ -53,7 +60,7 @@ public:
     void setBookListPosition(const QString &text);
 
     /** The windows created at start; the commands show them. */
-    void setRunWindows(const RunWindows &windows) { m_runWindows = windows; }
+    void setRunWindows(const RunWindows &windows);
     const RunWindows &runWindows() const { return m_runWindows; }
 
     /** Where the caption takes the school name from (the school information window). */
@@ -75,6 +82,7 @@ public Q_SLOTS:
     void BtnMenu4Click(); ///< statistics
     void BtnMenu5Click(); ///< members
     void BtnMenu6Click(); ///< books held by members
+    void UyelerdekiKitaplar2Click(); ///< the same page from the menu, which also resets it
     void KitapAlVerExecute(); ///< lending and returns
 
 Q_SIGNALS:
@@ -90,11 +98,18 @@ protected:
 
 private:
     void createPages();
+    /** Connects the commands that the pages and the run windows carry out. */
+    void connectPageCommands();
+    /** Ties the pages to the run windows once both exist. */
+    void wireRunWindows();
+    void loadLocalSettings();
+    void saveLocalSettings();
+    void GorunumAyarlariExecute();
     void connectMenu();
     void connectCommands();
     void createIdlePass();
     /** Makes page the one visible page, then lets it reopen its data. */
-    void showPage(Page *page);
+    void showPage(Page *page, bool activate = true);
     void showModal(QDialog *window);
     void onFirstShow();
 
@@ -106,12 +121,12 @@ private:
     LeftMenuPanel *m_leftPanel = nullptr;
     MainStatusBar *m_statusBar = nullptr;
     QWidget *m_content = nullptr;
-    Page *m_bookList = nullptr; ///< Panel5
-    Page *m_archive = nullptr; ///< Panel9
-    Page *m_lending = nullptr; ///< Panel11
-    Page *m_statistics = nullptr; ///< Panel12
-    Page *m_members = nullptr; ///< Panel13
-    Page *m_memberBooks = nullptr; ///< Panel49
+    BookListPage *m_bookList = nullptr; ///< Panel5
+    ArchivePage *m_archive = nullptr; ///< Panel9
+    LendingPage *m_lending = nullptr; ///< Panel11
+    StatisticsPage *m_statistics = nullptr; ///< Panel12
+    MembersPage *m_members = nullptr; ///< Panel13
+    LoansPage *m_memberBooks = nullptr; ///< Panel49
     IdlePass *m_idlePass = nullptr;
     WheelToKeyFilter *m_wheelFilter = nullptr;
     RunWindows m_runWindows;

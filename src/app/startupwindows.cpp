@@ -1,6 +1,12 @@
 #include "startupwindows.h"
 
+#include "bookeditor.h"
+#include "librarydata.h"
 #include "mainwindow.h"
+#include "membereditor.h"
+#include "membernotewindow.h"
+#include "schoolinfowindow.h"
+#include "settingswindow.h"
 
 #include <QDialog>
 
@@ -22,29 +28,29 @@ RunWindows StartupWindows::createAll(MainWindow &main)
     return windows;
 }
 
-QDialog *StartupWindows::createBookEditor(MainWindow &main)
+BookEditor *StartupWindows::createBookEditor(MainWindow &main)
 {
-    return createShell(main, u"TForm2"_s, u"Kayıt Ekle / Düzenle"_s);
+    return new BookEditor(main.data().query1(), &main);
 }
 
-QDialog *StartupWindows::createSchoolInfo(MainWindow &main)
+SchoolInfoWindow *StartupWindows::createSchoolInfo(MainWindow &main)
 {
-    return createShell(main, u"TForm3"_s, u"Okul / Sınıf Bilgileri"_s);
+    return new SchoolInfoWindow(&main);
 }
 
-QDialog *StartupWindows::createSettings(MainWindow &main)
+SettingsWindow *StartupWindows::createSettings(MainWindow &main)
 {
-    return createShell(main, u"TAyarFrm"_s, u"Genel Ayarlar"_s);
+    return new SettingsWindow(main.dataFolder(), &main);
 }
 
-QDialog *StartupWindows::createMemberEditor(MainWindow &main)
+MemberEditor *StartupWindows::createMemberEditor(MainWindow &main)
 {
-    return createShell(main, u"TForm5"_s, u"Üye Ekle / Düzenle"_s);
+    return new MemberEditor(main.data().qUye(), &main);
 }
 
-QDialog *StartupWindows::createMemberNote(MainWindow &main)
+MemberNoteWindow *StartupWindows::createMemberNote(MainWindow &main)
 {
-    return createShell(main, u"TForm6"_s, u" Üye Hakkında Görüşler"_s);
+    return new MemberNoteWindow(main.data().qUye(), &main);
 }
 
 QDialog *StartupWindows::createRepair(MainWindow &main)

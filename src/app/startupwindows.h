@@ -5,16 +5,21 @@ class QString;
 
 namespace belvira {
 
+class BookEditor;
 class MainWindow;
+class MemberEditor;
+class MemberNoteWindow;
+class SchoolInfoWindow;
+class SettingsWindow;
 
 /** The windows that are created at start and live for the whole run, beside the main one. */
 struct RunWindows
 {
-    QDialog *bookEditor = nullptr; ///< "TForm2"
-    QDialog *schoolInfo = nullptr; ///< "TForm3"
-    QDialog *settings = nullptr; ///< "TAyarFrm"
-    QDialog *memberEditor = nullptr; ///< "TForm5"
-    QDialog *memberNote = nullptr; ///< "TForm6"
+    BookEditor *bookEditor = nullptr; ///< "TForm2"
+    SchoolInfoWindow *schoolInfo = nullptr; ///< "TForm3"
+    SettingsWindow *settings = nullptr; ///< "TAyarFrm"
+    MemberEditor *memberEditor = nullptr; ///< "TForm5"
+    MemberNoteWindow *memberNote = nullptr; ///< "TForm6"
     QDialog *repair = nullptr; ///< "TFrmTamir"
     QDialog *backup = nullptr; ///< "TFrmYedek"
 };
@@ -30,11 +35,11 @@ public:
     /** Creates all of them in the start-up order. */
     static RunWindows createAll(MainWindow &main);
 
-    static QDialog *createBookEditor(MainWindow &main);
-    static QDialog *createSchoolInfo(MainWindow &main);
-    static QDialog *createSettings(MainWindow &main);
-    static QDialog *createMemberEditor(MainWindow &main);
-    static QDialog *createMemberNote(MainWindow &main);
+    static BookEditor *createBookEditor(MainWindow &main);
+    static SchoolInfoWindow *createSchoolInfo(MainWindow &main);
+    static SettingsWindow *createSettings(MainWindow &main);
+    static MemberEditor *createMemberEditor(MainWindow &main);
+    static MemberNoteWindow *createMemberNote(MainWindow &main);
     static QDialog *createRepair(MainWindow &main);
     static QDialog *createBackup(MainWindow &main);
 

@@ -57,6 +57,9 @@ void Connection::openSqlite(const QString &path, const QVector<TableDef> &schema
     // Another copy of the program may hold the file for a moment; wait rather than fail.
     exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
     exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    // Reading a whole table through an index touches pages in index order; mapping the file
+    // saves a copy per page.
+    exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
     Transaction tx(*this);
     for (const TableDef &table : m_schema)
         exec(m_dialect->createTable(table));

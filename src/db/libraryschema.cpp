@@ -75,6 +75,9 @@ QStringList libraryIndexes(const Dialect &dialect)
     statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Odunc_DemirbasNo ON Odunc (DemirbasNo)"));
     statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Uyeler_UyeNo ON Uyeler (UyeNo)"));
     statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_OkumaSayisi_OgrenciNo ON OkumaSayisi (OgrenciNo)"));
+    // The reading counts group by name and by title.
+    statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_OkumaSayisi_OgrenciAdi ON OkumaSayisi (OgrenciAdi)"));
+    statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_OkumaSayisi_KitapAdi ON OkumaSayisi (KitapAdi)"));
     return statements;
 }
 

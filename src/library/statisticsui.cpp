@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace belvira::statisticsui {
 
@@ -78,10 +79,14 @@ std::optional<int> wholeNumber(const QString &text)
 
 void refuseText(QLineEdit *edit, const QString &acceptedText)
 {
-    {
+    // While the field is still finishing the change that brought the text (a paste), a new
+    // text set now may be overwritten; set it again once that change is over.
+    const auto putBack = [edit, acceptedText] {
         const QSignalBlocker blocker(edit);
         edit->setText(acceptedText);
-    }
+    };
+    putBack();
+    QTimer::singleShot(0, edit, putBack);
     dialogs().beep();
     dialogs().message(edit->window(), QCoreApplication::applicationName(),
         DigitsOnlyFilter::refusalText(), Dialogs::Icon::None, QMessageBox::Ok);

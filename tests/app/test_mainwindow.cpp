@@ -334,7 +334,7 @@ private Q_SLOTS:
         QTest::newRow("members") << u"memberTabBar"_s << u"memberNotebook"_s
                                  << u"  Üye Kayıt Girişi "_s;
         QTest::newRow("members' books")
-            << u"loanTabBar"_s << u"loanNotebook"_s << u"ÖĞRENCİLERDEKİ ÖDÜNÇ KİTAPLAR "_s;
+            << u"TabSet2"_s << u"Notebook2"_s << u"ÖĞRENCİLERDEKİ ÖDÜNÇ KİTAPLAR "_s;
     }
     void tabbedPagesStartAtTheirFirstPage()
     {

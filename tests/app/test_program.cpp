@@ -1,6 +1,7 @@
 #include "appfixture.h"
 #include "librarydata.h"
 #include "program.h"
+#include "schoolinfowindow.h"
 
 #include <QDialog>
 #include <QDir>

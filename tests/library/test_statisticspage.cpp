@@ -275,6 +275,7 @@ private Q_SLOTS:
         QApplication::clipboard()->setText("2x");
         field->end(false);
         field->paste();
+        QCoreApplication::processEvents();
         QCOMPARE(field->text(), QString("1"));
         QCOMPARE(m_dialogs->beeps(), 2);
         QCOMPARE(m_dialogs->texts(), QStringList(2, DigitsOnlyFilter::refusalText()));

@@ -1,0 +1,124 @@
+// The main window's ties between pages, commands and the windows that live for the whole
+// run: who carries out which command, where the loan period and the school name come from,
+// and what Belvira.ini remembers.
+#include "mainwindow.h"
+
+#include "archivecommands.h"
+#include "archivepage.h"
+#include "bookeditor.h"
+#include "booklistpage.h"
+#include "columnchooser.h"
+#include "commandlist.h"
+#include "dialogs.h"
+#include "errorguard.h"
+#include "lendingpage.h"
+#include "librarydata.h"
+#include "localsettings.h"
+#include "membereditor.h"
+#include "membernotewindow.h"
+#include "memberspage.h"
+#include "schoolinfowindow.h"
+#include "settingswindow.h"
+#include "srdbgrid.h"
+
+#include <QAction>
+
+namespace belvira {
+
+using namespace Qt::StringLiterals;
+
+void MainWindow::connectPageCommands()
+{
+    const auto onCommand = [this](const QString &name, auto handler) {
+        connect(command(name), &QAction::triggered, this, guarded(handler));
+    };
+    onCommand(u"KayitEkle"_s, [this] { m_bookList->KayitEkleExecute(); });
+    onCommand(u"KaydiDuzenle"_s, [this] { m_bookList->KaydiDuzenleExecute(); });
+    onCommand(u"KayitSil"_s, [this] { m_bookList->KayitSilExecute(); });
+    onCommand(u"ArsiveGonder"_s, [this] { archivecommands::ArsiveGonderExecute(*m_data, this); });
+    onCommand(u"UyeArsiv1"_s, [this] { archivecommands::UyeArsiv1Execute(*m_data, this); });
+    onCommand(u"ArsivSil"_s, [this] { m_archive->ArsivSilExecute(); });
+    onCommand(u"ArsivGeriYukle"_s, [this] { m_archive->ArsivGeriYukleExecute(); });
+    onCommand(u"GorunumAyarlari"_s, [this] { GorunumAyarlariExecute(); });
+}
+
+void MainWindow::setRunWindows(const RunWindows &windows)
+{
+    m_runWindows = windows;
+    wireRunWindows();
+}
+
+void MainWindow::wireRunWindows()
+{
+    const RunWindows &w = m_runWindows;
+    if (w.bookEditor)
+        m_bookList->setEditor(w.bookEditor);
+    if (w.memberEditor)
+        m_members->setEditor(w.memberEditor);
+    if (MemberNoteWindow *note = w.memberNote)
+        m_lending->setShowMemberNote([note] { note->exec(); });
+    if (SettingsWindow *settings = w.settings) {
+        m_lending->setLoanPeriod([settings] { return settings->loanPeriodDays(); });
+        settings->setPurgeDatasets({ &m_data->query1(), &m_data->qUye(), &m_data->qOdunc(),
+            &m_data->qZayi(), &m_data->qOkuma() });
+    }
+    if (SchoolInfoWindow *school = w.schoolInfo)
+        setSchoolNameSource([school] { return school->schoolName(); });
+}
+
+namespace {
+/** What the book grid and the school window hold now. */
+LocalSettings currentLocalSettings(const SrDBGrid *grid, const SchoolInfoWindow *school)
+{
+    LocalSettings now;
+    for (int i = 0; i < LocalSettings::ColumnCount; ++i) {
+        now.columnWidths[i] = grid->columnWidth(i);
+        now.columnVisible[i] = !grid->isColumnHidden(i);
+    }
+    if (school)
+        school->storeTo(now);
+    return now;
+}
+
+void applyColumns(SrDBGrid *grid, const LocalSettings &settings)
+{
+    for (int i = 0; i < LocalSettings::ColumnCount; ++i) {
+        grid->setColumnWidth(i, settings.columnWidths[i]);
+        grid->setColumnHidden(i, !settings.columnVisible[i]);
+    }
+}
+} // namespace
+
+void MainWindow::loadLocalSettings()
+{
+    SrDBGrid *grid = m_bookList->grid();
+    const LocalSettings loaded = LocalSettings::load(
+        m_dataFolder, currentLocalSettings(grid, m_runWindows.schoolInfo));
+    applyColumns(grid, loaded);
+    if (m_runWindows.schoolInfo)
+        m_runWindows.schoolInfo->loadFrom(loaded);
+}
+
+void MainWindow::saveLocalSettings()
+{
+    const LocalSettings now = currentLocalSettings(m_bookList->grid(), m_runWindows.schoolInfo);
+    QString error;
+    if (!now.save(m_dataFolder, &error)) {
+        dialogs().error(this,
+            u"Pencere ayarları kaydedilemedi (%1):\n%2"_s.arg(LocalSettings::fileName(), error));
+    }
+}
+
+void MainWindow::GorunumAyarlariExecute()
+{
+    SrDBGrid *grid = m_bookList->grid();
+    LocalSettings::ColumnVisibility visible {};
+    for (int i = 0; i < LocalSettings::ColumnCount; ++i)
+        visible[i] = !grid->isColumnHidden(i);
+    ColumnChooser::choose(this, visible, [grid](const LocalSettings::ColumnVisibility &shown) {
+        for (int i = 0; i < LocalSettings::ColumnCount; ++i)
+            grid->setColumnHidden(i, !shown[i]);
+    });
+}
+
+} // namespace belvira

@@ -1,0 +1,153 @@
+#include "archivepage.h"
+
+#include "archivecommands.h"
+#include "commandbinding.h"
+#include "dataset.h"
+#include "librarydata.h"
+#include "srdbgrid.h"
+#include "titlesort.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace belvira {
+
+namespace {
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text,
+    const QString &shortHint, const QString &longHint)
+{
+    auto button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setToolTip(shortHint);
+    button->setStatusTip(longHint);
+    button->setAutoDefault(false);
+    return button;
+}
+} // namespace
+
+ArchivePage::ArchivePage(LibraryData &data, QWidget *parent)
+    : Page(parent)
+    , m_data(data)
+{
+    setObjectName(QStringLiteral("Panel9"));
+    auto layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(createTopRow());
+    createGrid();
+    layout->addWidget(m_grid, 1);
+}
+
+ArchivePage::~ArchivePage() = default;
+
+QWidget *ArchivePage::createTopRow()
+{
+    auto row = new QFrame(this);
+    row->setObjectName(QStringLiteral("archiveTopRow"));
+    row->setFrameShape(QFrame::StyledPanel);
+    auto layout = new QHBoxLayout(row);
+    layout->setContentsMargins(6, 6, 6, 6);
+
+    auto countCaption = new QLabel(QStringLiteral("Arşivdeki Kitap Adedi : "), row);
+    countCaption->setObjectName(QStringLiteral("archiveCountCaption"));
+    m_countLabel = new QLabel(QStringLiteral("..."), row);
+    m_countLabel->setObjectName(QStringLiteral("Label5"));
+    QFont bold = m_countLabel->font();
+    bold.setBold(true);
+    m_countLabel->setFont(bold);
+    m_countLabel->setMinimumWidth(
+        m_countLabel->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+    layout->addWidget(countCaption);
+    layout->addWidget(m_countLabel);
+    layout->addSpacing(12);
+
+    m_deleteButton = makeButton(row, QStringLiteral("BitBtn1"), QStringLiteral("Sil"),
+        QStringLiteral("Listeden Sil"), QStringLiteral("Arşiv listesinden tamaen sil"));
+    m_restoreButton = makeButton(row, QStringLiteral("BitBtn2"), QStringLiteral("Geri Yükle"),
+        QStringLiteral("Geri Yükle"), QStringLiteral("Kitap listesine gönder"));
+    m_printButton = makeButton(row, QStringLiteral("BtnArsivP"), QStringLiteral("Yazdır"),
+        QStringLiteral("Yazdır"), QStringLiteral("Arşiv listesini yazdır"));
+    // Until the commands are known and the page has been shown there is nothing to run.
+    for (QPushButton *button : { m_deleteButton, m_restoreButton, m_printButton }) {
+        button->setEnabled(false);
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+
+    connect(m_printButton, &QPushButton::clicked, this, &ArchivePage::printRequested);
+    return row;
+}
+
+QVector<ColumnSpec> ArchivePage::columns()
+{
+    // Columns without a pixel width take their field's display width.
+    const auto chars = [](const char *field, const QString &title, int displayChars) {
+        ColumnSpec spec(QString::fromLatin1(field), title);
+        spec.displayChars = displayChars;
+        return spec;
+    };
+    return {
+        chars("DemirbasNo", QStringLiteral("D.Baş No"), 7),
+        ColumnSpec(QStringLiteral("KitapAdi"), QStringLiteral("Kitap Adı"), 200),
+        ColumnSpec(QStringLiteral("Yazari"), QStringLiteral("Yazarı"), 150),
+        ColumnSpec(QStringLiteral("Ceviren"), QStringLiteral("Çeviren"), 150),
+        ColumnSpec(QStringLiteral("BasimYeri"), QStringLiteral("Türü"), 120),
+        chars("CiltSayisi", QStringLiteral("Cilt Sayısı"), 10),
+        chars("Sayfa", QStringLiteral("Sayfa"), 10),
+        chars("BasimYili", QStringLiteral("Basım Yılı"), 10),
+        ColumnSpec(QStringLiteral("Fiyat"), QStringLiteral("Fiyat"), 60),
+        ColumnSpec(QStringLiteral("Ebat"), QStringLiteral("Ebat"), 80),
+    };
+}
+
+void ArchivePage::createGrid()
+{
+    m_grid = new SrDBGrid(this);
+    m_grid->setObjectName(QStringLiteral("SrDBGrid1"));
+    m_grid->setColor(QColor(214, 223, 247));
+    m_grid->setColorAlternative(QColor(227, 234, 249));
+    m_grid->setColorSelect(Qt::black);
+    m_grid->setColorSelectText(Qt::yellow);
+    m_grid->setMoveByRows(1);
+    m_grid->setDataset(&m_data.qZayi(), columns());
+    m_titleSort = new TitleSort(this);
+    m_titleSort->attach(m_grid);
+}
+
+void ArchivePage::setCommands(const std::function<QAction *(const QString &name)> &lookup)
+{
+    if (QAction *remove = lookup(QStringLiteral("ArsivSil")))
+        bindButton(m_deleteButton, remove);
+    if (QAction *restore = lookup(QStringLiteral("ArsivGeriYukle")))
+        bindButton(m_restoreButton, restore);
+}
+
+void ArchivePage::activate()
+{
+    Dataset &qZayi = m_data.qZayi();
+    LibraryData::reopen(qZayi);
+    const int count = qZayi.recordCount();
+    m_countLabel->setText(QString::number(count));
+    // Set directly, over the commands' own state: a click still runs a command only while
+    // the command is enabled.
+    const bool any = count > 0;
+    m_printButton->setEnabled(any);
+    m_restoreButton->setEnabled(any);
+    m_deleteButton->setEnabled(any);
+}
+
+void ArchivePage::ArsivSilExecute()
+{
+    archivecommands::ArsivSilExecute(m_data, window());
+}
+
+void ArchivePage::ArsivGeriYukleExecute()
+{
+    archivecommands::ArsivGeriYukleExecute(m_data, window());
+}
+
+} // namespace belvira

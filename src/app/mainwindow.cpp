@@ -332,10 +332,11 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::onFirstShow()
 {
+    // In this order: the local settings first, since the caption shows the school they hold.
+    runGuarded([this] { loadLocalSettings(); });
     m_leftPanel->setDate(today());
     updateCaption();
     applyRights();
-    runGuarded([this] { loadLocalSettings(); });
     runGuarded([this] { Q_EMIT aboutToOpenShared(); });
     runGuarded([this] { m_data->openShared(); });
     m_idlePass->start();

@@ -132,8 +132,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("school");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("empty") << "" << "Belvira 1.2";
-        QTest::newRow("named") << "Atatürk İlkokulu" << "Belvira 1.2 - Atatürk İlkokulu";
+        QTest::newRow("empty") << ""
+                               << "Belvira 1.2";
+        QTest::newRow("named") << "Atatürk İlkokulu"
+                               << "Belvira 1.2 - Atatürk İlkokulu";
     }
     void captionFollowsTheSchoolName()
     {

@@ -10,7 +10,6 @@
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <thread>
 #include <limits>
 
 namespace belvira {
@@ -202,7 +201,8 @@ void Dataset::open()
 
     Q_EMIT aboutToReset();
     m_table = table;
-    disposeRows(std::exchange(m_rows, std::move(rows)));
+    m_sortKeys.clear();
+    m_rows = std::move(rows);
     m_sortExpression.clear();
     m_buffer.clear();
     m_modified = false;
@@ -221,7 +221,8 @@ void Dataset::close()
     if (!isActive())
         return;
     Q_EMIT aboutToReset();
-    disposeRows(std::exchange(m_rows, {}));
+    m_sortKeys.clear();
+    m_rows.clear();
     m_view.clear();
     m_current = -1;
     m_bof = m_eof = true;
@@ -743,17 +744,6 @@ void Dataset::checkBrowseMode()
 }
 
 // --- order and filter
-
-void Dataset::disposeRows(std::vector<Row> &&rows)
-{
-    m_sortKeys.clear();
-    if (rows.size() < 2000)
-        return; // freed here, on return
-    // Freeing a large result takes longer than reading a small one: do it off the GUI thread
-    // so that a search keystroke does not wait for the previous list to be released.
-    auto *garbage = new std::vector<Row>(std::move(rows));
-    std::thread([garbage] { delete garbage; }).detach();
-}
 
 const std::vector<QCollatorSortKey> &Dataset::textSortKeys(int field) const
 {

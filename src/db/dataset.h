@@ -184,7 +184,6 @@ private:
     void moveTo(int index);
     void applyCalcFields(QVector<QVariant> &values) const;
     void rebuildView();
-    void disposeRows(std::vector<Row> &&rows);
     const std::vector<QCollatorSortKey> &textSortKeys(int field) const;
     void startInsert(int viewIndex);
     void removeFromView(int viewIndex);

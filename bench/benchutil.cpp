@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QList>
-
 #include <cstdio>
 
 namespace belvira::bench {
@@ -46,7 +45,7 @@ QList<int> sizesFromArguments(int argc, char **argv)
         if (n > 0)
             sizes.append(n);
     }
-    return sizes.isEmpty() ? QList<int>{100000, 1000000} : sizes;
+    return sizes.isEmpty() ? QList<int> { 100000, 1000000 } : sizes;
 }
 
 } // namespace belvira::bench

@@ -6,39 +6,74 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
-
 #include <random>
 
 namespace belvira::bench {
 
 namespace {
 const QStringList kWords = {
-    QStringLiteral("Çalıkuşu"),  QStringLiteral("Şeker"),     QStringLiteral("Ağaç"),
-    QStringLiteral("Işık"),      QStringLiteral("İnce"),      QStringLiteral("Öykü"),
-    QStringLiteral("Üzüm"),      QStringLiteral("Deniz"),     QStringLiteral("Yıldız"),
-    QStringLiteral("Gökyüzü"),   QStringLiteral("Kuş"),       QStringLiteral("Orman"),
-    QStringLiteral("Sır"),       QStringLiteral("Macera"),    QStringLiteral("Rüzgâr"),
-    QStringLiteral("Kale"),      QStringLiteral("Dağ"),       QStringLiteral("Çocuk"),
-    QStringLiteral("Bahçe"),     QStringLiteral("Güneş"),     QStringLiteral("Ay"),
-    QStringLiteral("Yolculuk"),  QStringLiteral("Masal"),     QStringLiteral("Şehir"),
-    QStringLiteral("Kitap"),     QStringLiteral("Ömer"),      QStringLiteral("Ülke"),
-    QStringLiteral("Zaman"),     QStringLiteral("Hayal"),     QStringLiteral("Efsane"),
+    QStringLiteral("Çalıkuşu"),
+    QStringLiteral("Şeker"),
+    QStringLiteral("Ağaç"),
+    QStringLiteral("Işık"),
+    QStringLiteral("İnce"),
+    QStringLiteral("Öykü"),
+    QStringLiteral("Üzüm"),
+    QStringLiteral("Deniz"),
+    QStringLiteral("Yıldız"),
+    QStringLiteral("Gökyüzü"),
+    QStringLiteral("Kuş"),
+    QStringLiteral("Orman"),
+    QStringLiteral("Sır"),
+    QStringLiteral("Macera"),
+    QStringLiteral("Rüzgâr"),
+    QStringLiteral("Kale"),
+    QStringLiteral("Dağ"),
+    QStringLiteral("Çocuk"),
+    QStringLiteral("Bahçe"),
+    QStringLiteral("Güneş"),
+    QStringLiteral("Ay"),
+    QStringLiteral("Yolculuk"),
+    QStringLiteral("Masal"),
+    QStringLiteral("Şehir"),
+    QStringLiteral("Kitap"),
+    QStringLiteral("Ömer"),
+    QStringLiteral("Ülke"),
+    QStringLiteral("Zaman"),
+    QStringLiteral("Hayal"),
+    QStringLiteral("Efsane"),
 };
 const QStringList kFirstNames = {
-    QStringLiteral("Ayşe"),  QStringLiteral("Mehmet"), QStringLiteral("Çağla"),
-    QStringLiteral("Oğuz"),  QStringLiteral("İpek"),   QStringLiteral("Şule"),
-    QStringLiteral("Ömer"),  QStringLiteral("Ümit"),   QStringLiteral("Ilgın"),
-    QStringLiteral("Reşat"), QStringLiteral("Sabahattin"), QStringLiteral("Halide"),
+    QStringLiteral("Ayşe"),
+    QStringLiteral("Mehmet"),
+    QStringLiteral("Çağla"),
+    QStringLiteral("Oğuz"),
+    QStringLiteral("İpek"),
+    QStringLiteral("Şule"),
+    QStringLiteral("Ömer"),
+    QStringLiteral("Ümit"),
+    QStringLiteral("Ilgın"),
+    QStringLiteral("Reşat"),
+    QStringLiteral("Sabahattin"),
+    QStringLiteral("Halide"),
 };
 const QStringList kLastNames = {
-    QStringLiteral("Güntekin"), QStringLiteral("Kemal"),   QStringLiteral("Öztürk"),
-    QStringLiteral("Şahin"),    QStringLiteral("Çelik"),   QStringLiteral("Yılmaz"),
-    QStringLiteral("Işıklı"),   QStringLiteral("Ali"),     QStringLiteral("Edip"),
-    QStringLiteral("Karaosmanoğlu"), QStringLiteral("Doğan"), QStringLiteral("Ünal"),
+    QStringLiteral("Güntekin"),
+    QStringLiteral("Kemal"),
+    QStringLiteral("Öztürk"),
+    QStringLiteral("Şahin"),
+    QStringLiteral("Çelik"),
+    QStringLiteral("Yılmaz"),
+    QStringLiteral("Işıklı"),
+    QStringLiteral("Ali"),
+    QStringLiteral("Edip"),
+    QStringLiteral("Karaosmanoğlu"),
+    QStringLiteral("Doğan"),
+    QStringLiteral("Ünal"),
 };
-const QStringList kKinds = {QStringLiteral("Roman"), QStringLiteral("Öykü"),
-                            QStringLiteral("Şiir"), QStringLiteral("Masal"),
-                            QStringLiteral("Bilim"), QStringLiteral("Deneme")};
+const QStringList kKinds
+    = { QStringLiteral("Roman"), QStringLiteral("Öykü"), QStringLiteral("Şiir"),
+          QStringLiteral("Masal"), QStringLiteral("Bilim"), QStringLiteral("Deneme") };
 
 struct Rng
 {
@@ -70,7 +105,7 @@ void run(QSqlQuery &q)
 
 void generateCatalogue(Connection &connection, const CatalogueSize &size, unsigned seed)
 {
-    Rng rng{std::mt19937(seed)};
+    Rng rng { std::mt19937(seed) };
     Transaction tx(connection);
 
     QSqlQuery book(connection.database());
@@ -94,23 +129,22 @@ void generateCatalogue(Connection &connection, const CatalogueSize &size, unsign
         const int copies = 1 + rng(3);
         const int year = 1950 + rng(75);
         const QString kind = rng.pick(kKinds);
-        const QString price = QStringLiteral("%1,%2").arg(5 + rng(60)).arg(rng(100), 2, 10, QLatin1Char('0'));
+        const QString price
+            = QStringLiteral("%1,%2").arg(5 + rng(60)).arg(rng(100), 2, 10, QLatin1Char('0'));
         const int pages = 40 + rng(600);
         if (loanEvery > 0 && n % loanEvery == 0 && loansMade < size.loans) {
             ++loansMade;
             const QDate lent = base.addDays(rng(300));
-            const QVariantList values = {1 + rng(std::max(1, size.members)), person(rng),
-                                         lent.toString(Qt::ISODate),
-                                         lent.addDays(15).toString(Qt::ISODate), number, t, 1,
-                                         copies, author, translator, year, kind, price,
-                                         QStringLiteral("13x19"), pages};
+            const QVariantList values = { 1 + rng(std::max(1, size.members)), person(rng),
+                lent.toString(Qt::ISODate), lent.addDays(15).toString(Qt::ISODate), number, t, 1,
+                copies, author, translator, year, kind, price, QStringLiteral("13x19"), pages };
             for (int i = 0; i < values.size(); ++i)
                 loan.bindValue(i, values[i]);
             run(loan);
             continue;
         }
-        const QVariantList values = {number, t, author, translator, copies, 1, year, kind, price,
-                                     QStringLiteral("13x19"), pages};
+        const QVariantList values = { number, t, author, translator, copies, 1, year, kind, price,
+            QStringLiteral("13x19"), pages };
         for (int i = 0; i < values.size(); ++i)
             book.bindValue(i, values[i]);
         run(book);
@@ -123,7 +157,8 @@ void generateCatalogue(Connection &connection, const CatalogueSize &size, unsign
         memberNames.append(person(rng));
         member.bindValue(0, n);
         member.bindValue(1, memberNames.last());
-        member.bindValue(2, QStringLiteral("%1 Sokak No %2").arg(rng.pick(kWords)).arg(1 + rng(90)));
+        member.bindValue(
+            2, QStringLiteral("%1 Sokak No %2").arg(rng.pick(kWords)).arg(1 + rng(90)));
         run(member);
     }
 

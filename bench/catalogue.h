@@ -13,7 +13,7 @@ struct CatalogueSize
 {
     int books = 100000;
     int members = 0;
-    int loans = 0;    ///< taken from the books: each loaned book leaves Liste
+    int loans = 0; ///< taken from the books: each loaned book leaves Liste
     int readings = 0; ///< OkumaSayisi rows
 };
 

@@ -19,7 +19,7 @@ int main(int argc, char **argv)
         QTemporaryDir dir;
         {
             LibraryData data(dir.path());
-            const double genMs = timeMs([&] { generateCatalogue(data.connection(), {books}); });
+            const double genMs = timeMs([&] { generateCatalogue(data.connection(), { books }); });
             report(QStringLiteral("generate %1 books").arg(books), genMs, "ms");
         }
         const double before = residentMb();
@@ -29,7 +29,7 @@ int main(int argc, char **argv)
         const double afterOpen = residentMb();
         report(QStringLiteral("open Query1 (%1 books)").arg(books), openMs, "ms");
         report(QStringLiteral("memory held by the open list (%1 books)").arg(books),
-               afterOpen - before, "MB");
+            afterOpen - before, "MB");
         const double sortMs = timeMs([&] { books1.setSort(QStringLiteral("KitapAdi ASC")); });
         report(QStringLiteral("sort by KitapAdi (%1 books)").arg(books), sortMs, "ms");
         const double locateMs = timeMs([&] {

@@ -1,5 +1,8 @@
 #include "mainwindow.h"
 
+#include "archivepage.h"
+#include "bookeditor.h"
+#include "booklistpage.h"
 #include "clock.h"
 #include "commandbinding.h"
 #include "commandlist.h"
@@ -7,20 +10,17 @@
 #include "errorguard.h"
 #include "idlepass.h"
 #include "leftmenupanel.h"
+#include "lendingpage.h"
 #include "librarydata.h"
+#include "loanspage.h"
 #include "mainmenu.h"
 #include "mainstatusbar.h"
 #include "maintoolbar.h"
-#include "archivepage.h"
-#include "bookeditor.h"
 #include "membereditor.h"
 #include "membernotewindow.h"
+#include "memberspage.h"
 #include "schoolinfowindow.h"
 #include "settingswindow.h"
-#include "booklistpage.h"
-#include "lendingpage.h"
-#include "loanspage.h"
-#include "memberspage.h"
 #include "statisticspage.h"
 #include "wheeltokeyfilter.h"
 
@@ -97,7 +97,9 @@ MainWindow::~MainWindow()
 void MainWindow::createPages()
 {
     // The one place where each page's class is chosen.
-    const auto lookup = [this](const QString &name) { return command(name); };
+    const auto lookup = [this](const QString &name) {
+        return command(name);
+    };
     const auto add = [this](Page *page) {
         page->hide();
         m_content->layout()->addWidget(page);
@@ -118,8 +120,7 @@ void MainWindow::createPages()
     m_memberBooks = new LoansPage(*m_data, m_content);
     m_memberBooks->setCommands(lookup);
     add(m_memberBooks);
-    connect(m_bookList, &BookListPage::positionTextChanged, this,
-        &MainWindow::setBookListPosition);
+    connect(m_bookList, &BookListPage::positionTextChanged, this, &MainWindow::setBookListPosition);
 }
 
 void MainWindow::connectMenu()
@@ -139,8 +140,7 @@ void MainWindow::connectMenu()
     // The idle pass decides whether these entries are enabled; the command still decides
     // whether choosing them does anything.
     bindEntry(m_menu->entry(u"VeritabaniniOnar1"_s), command(u"VTOnar"_s), false);
-    bindEntry(
-        m_menu->entry(u"VeritabaniniYedekle1"_s), command(u"VTYedekle"_s), false);
+    bindEntry(m_menu->entry(u"VeritabaniniYedekle1"_s), command(u"VTYedekle"_s), false);
     bindEntry(m_menu->entry(u"KitapAlVer1"_s), command(u"KitapAlVer"_s), false);
 
     connect(m_toolBar->startButton(), &QToolButton::clicked, this,

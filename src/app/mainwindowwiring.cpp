@@ -1,8 +1,6 @@
 // The main window's ties between pages, commands and the windows that live for the whole
 // run: who carries out which command, where the loan period and the school name come from,
 // and what Belvira.ini remembers.
-#include "mainwindow.h"
-
 #include "archivecommands.h"
 #include "archivepage.h"
 #include "bookeditor.h"
@@ -14,6 +12,7 @@
 #include "lendingpage.h"
 #include "librarydata.h"
 #include "localsettings.h"
+#include "mainwindow.h"
 #include "membereditor.h"
 #include "membernotewindow.h"
 #include "memberspage.h"
@@ -92,8 +91,8 @@ void applyColumns(SrDBGrid *grid, const LocalSettings &settings)
 void MainWindow::loadLocalSettings()
 {
     SrDBGrid *grid = m_bookList->grid();
-    const LocalSettings loaded = LocalSettings::load(
-        m_dataFolder, currentLocalSettings(grid, m_runWindows.schoolInfo));
+    const LocalSettings loaded
+        = LocalSettings::load(m_dataFolder, currentLocalSettings(grid, m_runWindows.schoolInfo));
     applyColumns(grid, loaded);
     if (m_runWindows.schoolInfo)
         m_runWindows.schoolInfo->loadFrom(loaded);

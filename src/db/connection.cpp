@@ -114,8 +114,8 @@ QSqlQuery Connection::query(const QString &sql, const QVariantMap &params, bool 
         throw DbError(errorText(q.lastError()));
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         // Bind only what the statement names: a dataset keeps parameters across SQL texts.
-        const QRegularExpression named(QLatin1Char(':') + QRegularExpression::escape(it.key())
-                                       + QStringLiteral("\\b"));
+        const QRegularExpression named(
+            QLatin1Char(':') + QRegularExpression::escape(it.key()) + QStringLiteral("\\b"));
         if (sql.contains(named))
             q.bindValue(QLatin1Char(':') + it.key(), it.value());
     }

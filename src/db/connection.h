@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QVariantMap>
-
 #include <memory>
 
 class QSqlQuery;

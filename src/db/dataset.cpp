@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlQuery>
-
 #include <algorithm>
 #include <limits>
 
@@ -19,7 +18,7 @@ namespace {
 QString tableOfSelect(const QString &sql)
 {
     static const QRegularExpression from(QStringLiteral(R"(\bfrom\s+([A-Za-z_][A-Za-z0-9_]*))"),
-                                         QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression::CaseInsensitiveOption);
     return from.match(sql).captured(1);
 }
 
@@ -97,7 +96,7 @@ class RowCollector : public ResultSink
 {
 public:
     RowCollector(const Connection &connection, const QString &table, bool withRowId,
-                 const QVector<FieldDef> &calculated)
+        const QVector<FieldDef> &calculated)
         : m_connection(connection)
         , m_table(table)
         , m_withRowId(withRowId)
@@ -105,8 +104,8 @@ public:
     {
     }
 
-    QVector<FieldType> columns(const QStringList &names,
-                               const QVector<std::optional<FieldType>> &declared) override
+    QVector<FieldType> columns(
+        const QStringList &names, const QVector<std::optional<FieldType>> &declared) override
     {
         const Dialect &dialect = m_connection.dialect();
         const TableDef *def = m_connection.table(m_table);
@@ -184,9 +183,9 @@ void Dataset::open()
     const QString editable = dialect.selectWithRowId(text, &table);
 
     RowCollector collector(m_connection, editable.isEmpty() ? tableOfSelect(text) : table,
-                           !editable.isEmpty(), m_calculated);
-    dialect.readRows(m_connection.database(), editable.isEmpty() ? text : editable, m_params,
-                     collector);
+        !editable.isEmpty(), m_calculated);
+    dialect.readRows(
+        m_connection.database(), editable.isEmpty() ? text : editable, m_params, collector);
 
     std::vector<Row> rows;
     rows.reserve(collector.rows.size());
@@ -649,7 +648,7 @@ void Dataset::post()
         } else {
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
                       .arg(m_table, columns.join(QLatin1Char(',')),
-                           names.join(QStringLiteral(",:")));
+                          names.join(QStringLiteral(",:")));
         }
         QSqlQuery q = m_connection.query(sql, params);
         const QVariant id = q.lastInsertId();
@@ -661,10 +660,10 @@ void Dataset::post()
         for (int i = 0; i < columns.size(); ++i)
             sets.append(columns[i] + QStringLiteral("=:") + names[i]);
         params.insert(QStringLiteral("belvira_id"), row.rowId);
-        m_connection.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3=:belvira_id")
-                              .arg(m_table, sets.join(QLatin1Char(',')),
-                                   m_connection.dialect().rowIdName()),
-                          params);
+        m_connection.exec(
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3=:belvira_id")
+                .arg(m_table, sets.join(QLatin1Char(',')), m_connection.dialect().rowIdName()),
+            params);
     }
     row.values = m_buffer;
     applyCalcFields(row.values);
@@ -726,7 +725,7 @@ void Dataset::remove()
     const Row &row = currentRow();
     m_connection.exec(QStringLiteral("DELETE FROM %1 WHERE %2=:belvira_id")
                           .arg(m_table, m_connection.dialect().rowIdName()),
-                      {{QStringLiteral("belvira_id"), row.rowId}});
+        { { QStringLiteral("belvira_id"), row.rowId } });
     removeFromView(m_current);
     m_bof = m_current <= 0;
     m_eof = m_view.isEmpty();
@@ -750,7 +749,7 @@ const std::vector<QCollatorSortKey> &Dataset::textSortKeys(int field) const
     auto it = m_sortKeys.find(field);
     if (it != m_sortKeys.end() && it->second.size() == m_rows.size())
         return it->second;
-    QCollator collator{QLocale(QLocale::Turkish, QLocale::Turkey)};
+    QCollator collator { QLocale(QLocale::Turkish, QLocale::Turkey) };
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<QCollatorSortKey> keys;
     keys.reserve(m_rows.size());
@@ -773,8 +772,7 @@ void Dataset::rebuildView()
 
     const QStringList parts = m_sortExpression.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const int f = fieldIndex(parts.value(0));
-    const bool descending =
-        parts.value(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+    const bool descending = parts.value(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
     const FieldType type = m_fields[f].type;
     // Empty values sort first (last when descending), as the store sorts them.
     std::vector<char> nulls(m_rows.size(), 0);
@@ -782,8 +780,8 @@ void Dataset::rebuildView()
         nulls[i] = m_rows[i].values[f].isNull();
     auto sortBy = [&](auto compareKeys) {
         std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
-            const int c = (nulls[a] || nulls[b]) ? int(nulls[b]) - int(nulls[a])
-                                                 : compareKeys(a, b);
+            const int c
+                = (nulls[a] || nulls[b]) ? int(nulls[b]) - int(nulls[a]) : compareKeys(a, b);
             return descending ? c > 0 : c < 0;
         });
     };
@@ -825,7 +823,8 @@ void Dataset::setSort(const QString &expression)
             throw DbError(QStringLiteral("%1: '%2' alanına göre sıralanamaz")
                               .arg(objectName(), parts.value(0)));
         const QString direction = parts.value(1, QStringLiteral("ASC")).toUpper();
-        if (parts.size() > 2 || (direction != QLatin1String("ASC") && direction != QLatin1String("DESC")))
+        if (parts.size() > 2
+            || (direction != QLatin1String("ASC") && direction != QLatin1String("DESC")))
             throw DbError(QStringLiteral("Geçersiz sıralama: %1").arg(expression));
     }
     checkBrowseMode();
@@ -868,7 +867,8 @@ void Dataset::setFilter(const QString &expression)
         if (field < 0)
             throw DbError(QStringLiteral("%1: '%2' alanı yok").arg(objectName(), m.captured(1)));
         QString text = m.captured(2);
-        if (text.size() >= 2 && text.startsWith(QLatin1Char('\'')) && text.endsWith(QLatin1Char('\'')))
+        if (text.size() >= 2 && text.startsWith(QLatin1Char('\''))
+            && text.endsWith(QLatin1Char('\'')))
             text = text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
         wanted = checkedValue(m_fields[field], text);
     }

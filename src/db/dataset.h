@@ -9,11 +9,9 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <QVector>
-
 #include <functional>
 #include <unordered_map>
 #include <vector>
-
 
 namespace belvira {
 
@@ -203,14 +201,14 @@ private:
     CalcFieldsHandler m_calcFields;
 
     std::vector<Row> m_rows; ///< rows in the order the store returned them (appends at the end)
-    QVector<int> m_view;     ///< sorted and filtered order: indexes into m_rows
-    int m_current = -1;      ///< index into m_view
+    QVector<int> m_view; ///< sorted and filtered order: indexes into m_rows
+    int m_current = -1; ///< index into m_view
     bool m_bof = true;
     bool m_eof = true;
 
     State m_state = State::Inactive;
     QVector<QVariant> m_buffer; ///< edit buffer of the current row
-    QVector<bool> m_changed;    ///< which buffer values differ from the row
+    QVector<bool> m_changed; ///< which buffer values differ from the row
     bool m_modified = false;
 
     QString m_sortExpression;

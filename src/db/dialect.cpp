@@ -10,16 +10,16 @@
 
 namespace belvira {
 
-void Dialect::readRows(const QSqlDatabase &db, const QString &sql, const QVariantMap &params,
-                       ResultSink &sink) const
+void Dialect::readRows(
+    const QSqlDatabase &db, const QString &sql, const QVariantMap &params, ResultSink &sink) const
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw DbError(q.lastError().databaseText());
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
-        const QRegularExpression named(QLatin1Char(':') + QRegularExpression::escape(it.key())
-                                       + QStringLiteral("\\b"));
+        const QRegularExpression named(
+            QLatin1Char(':') + QRegularExpression::escape(it.key()) + QStringLiteral("\\b"));
         if (sql.contains(named))
             q.bindValue(QLatin1Char(':') + it.key(), it.value());
     }

@@ -2,11 +2,10 @@
 
 #include "field.h"
 
-#include <QString>
 #include <QDate>
+#include <QString>
 #include <QStringList>
 #include <QVariant>
-
 #include <optional>
 #include <utility>
 
@@ -23,8 +22,8 @@ public:
      * The result's column names as the store gives them, with the type each column was
      * declared with (null for an expression). Returns the type to deliver each column as.
      */
-    virtual QVector<FieldType> columns(const QStringList &names,
-                                       const QVector<std::optional<FieldType>> &declared)
+    virtual QVector<FieldType> columns(
+        const QStringList &names, const QVector<std::optional<FieldType>> &declared)
         = 0;
     /** One row, values converted to the delivered types (an expression: its natural type). */
     virtual void row(QVector<QVariant> &&values) = 0;
@@ -46,22 +45,22 @@ public:
     virtual QString createTable(const TableDef &table) const = 0;
 
     /** Indexes the store wants for fast prefix search on the given text columns. */
-    virtual QStringList createFoldedIndexes(const QString &table,
-                                            const QStringList &columns) const = 0;
+    virtual QStringList createFoldedIndexes(
+        const QString &table, const QStringList &columns) const = 0;
 
     /**
      * A condition that is true when the Turkish-case-folded value of column starts with the
      * folded prefix bound to :lo / :hi (see foldedPrefixBounds()).
      */
-    virtual QString foldedPrefixCondition(const QString &column, const QString &loParam,
-                                          const QString &hiParam) const = 0;
+    virtual QString foldedPrefixCondition(
+        const QString &column, const QString &loParam, const QString &hiParam) const = 0;
 
     /** The bound values for foldedPrefixCondition(): lower and upper end of the range. */
     virtual std::pair<QString, QString> foldedPrefixBounds(const QString &prefix) const = 0;
 
     /** Same as foldedPrefixCondition() but for an integer column's decimal text. */
-    virtual QString integerTextPrefixCondition(const QString &column,
-                                               const QString &param) const = 0;
+    virtual QString integerTextPrefixCondition(
+        const QString &column, const QString &param) const = 0;
     virtual QString integerTextPrefixValue(const QString &prefix) const = 0;
 
     /**
@@ -81,7 +80,7 @@ public:
      * through Qt SQL; a dialect may read faster through its own driver. Throws DbError.
      */
     virtual void readRows(const QSqlDatabase &db, const QString &sql, const QVariantMap &params,
-                          ResultSink &sink) const;
+        ResultSink &sink) const;
 
     /** Date values as the store keeps them. */
     virtual QVariant dateToStore(const QDate &date) const = 0;

@@ -7,24 +7,23 @@ namespace belvira {
 namespace {
 FieldDef text(const char *name, int size)
 {
-    return {QString::fromLatin1(name), FieldType::Text, size, false};
+    return { QString::fromLatin1(name), FieldType::Text, size, false };
 }
 FieldDef integer(const char *name)
 {
-    return {QString::fromLatin1(name), FieldType::Integer, 0, false};
+    return { QString::fromLatin1(name), FieldType::Integer, 0, false };
 }
 FieldDef date(const char *name)
 {
-    return {QString::fromLatin1(name), FieldType::Date, 0, false};
+    return { QString::fromLatin1(name), FieldType::Date, 0, false };
 }
 
 /** The book record in the order the book tables declare it. */
 QVector<FieldDef> bookFields()
 {
-    return {text("DemirbasNo", 7), text("KitapAdi", 50),  integer("CiltSayisi"),
-            integer("Adet"),       text("Yazari", 50),    text("Ceviren", 50),
-            integer("BasimYili"),  text("BasimYeri", 30), text("Fiyat", 20),
-            text("Ebat", 20),      integer("Sayfa")};
+    return { text("DemirbasNo", 7), text("KitapAdi", 50), integer("CiltSayisi"), integer("Adet"),
+        text("Yazari", 50), text("Ceviren", 50), integer("BasimYili"), text("BasimYeri", 30),
+        text("Fiyat", 20), text("Ebat", 20), integer("Sayfa") };
 }
 } // namespace
 
@@ -39,45 +38,49 @@ QStringList bookColumns()
 QVector<TableDef> libraryTables()
 {
     // Liste declares its columns in its own order; the other book tables follow the record.
-    TableDef liste{QStringLiteral("Liste"),
-                   {text("DemirbasNo", 7), text("KitapAdi", 50), text("Yazari", 50),
-                    text("Ceviren", 50), integer("Adet"), integer("CiltSayisi"),
-                    integer("BasimYili"), text("BasimYeri", 30), text("Fiyat", 20),
-                    text("Ebat", 20), integer("Sayfa"), text("YedekAlan1", 30)}};
+    TableDef liste { QStringLiteral("Liste"),
+        { text("DemirbasNo", 7), text("KitapAdi", 50), text("Yazari", 50), text("Ceviren", 50),
+            integer("Adet"), integer("CiltSayisi"), integer("BasimYili"), text("BasimYeri", 30),
+            text("Fiyat", 20), text("Ebat", 20), integer("Sayfa"), text("YedekAlan1", 30) } };
 
-    TableDef zayi{QStringLiteral("Zayi"), liste.fields.mid(0, 11)};
-    for (const char *spare : {"YedekAlan1", "YedekAlan2", "YedekAlan3", "YedekAlan4"})
+    TableDef zayi { QStringLiteral("Zayi"), liste.fields.mid(0, 11) };
+    for (const char *spare : { "YedekAlan1", "YedekAlan2", "YedekAlan3", "YedekAlan4" })
         zayi.fields.append(text(spare, 30));
 
-    TableDef odunc{QStringLiteral("Odunc"),
-                   {integer("OgrenciNo"), text("OgrenciAdi", 30), date("ATarih"), date("VTarih")}};
+    TableDef odunc { QStringLiteral("Odunc"),
+        { integer("OgrenciNo"), text("OgrenciAdi", 30), date("ATarih"), date("VTarih") } };
     odunc.fields += bookFields();
 
-    TableDef okuma{QStringLiteral("OkumaSayisi"),
-                   {integer("OgrenciNo"), text("OgrenciAdi", 30), text("KitapAdi", 50),
-                    text("BasimYeri", 50), integer("Sayfa"), date("Tarih")}};
+    TableDef okuma { QStringLiteral("OkumaSayisi"),
+        { integer("OgrenciNo"), text("OgrenciAdi", 30), text("KitapAdi", 50), text("BasimYeri", 50),
+            integer("Sayfa"), date("Tarih") } };
 
-    TableDef uyeler{QStringLiteral("Uyeler"),
-                    {integer("UyeNo"), text("UyeAdi", 30), text("UyeAdres", 70),
-                     {QStringLiteral("UyeAciklama"), FieldType::Memo, 0, false}}};
+    TableDef uyeler { QStringLiteral("Uyeler"),
+        { integer("UyeNo"), text("UyeAdi", 30), text("UyeAdres", 70),
+            { QStringLiteral("UyeAciklama"), FieldType::Memo, 0, false } } };
 
-    return {liste, odunc, zayi, okuma, uyeler};
+    return { liste, odunc, zayi, okuma, uyeler };
 }
 
 QStringList libraryIndexes(const Dialect &dialect)
 {
-    QStringList statements =
-        dialect.createFoldedIndexes(QStringLiteral("Liste"),
-                                    {QStringLiteral("DemirbasNo"), QStringLiteral("KitapAdi"),
-                                     QStringLiteral("Yazari")});
-    statements += dialect.createFoldedIndexes(QStringLiteral("Uyeler"), {QStringLiteral("UyeAdi")});
-    statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Liste_DemirbasNo ON Liste (DemirbasNo)"));
-    statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Odunc_DemirbasNo ON Odunc (DemirbasNo)"));
-    statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Uyeler_UyeNo ON Uyeler (UyeNo)"));
-    statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_OkumaSayisi_OgrenciNo ON OkumaSayisi (OgrenciNo)"));
+    QStringList statements = dialect.createFoldedIndexes(QStringLiteral("Liste"),
+        { QStringLiteral("DemirbasNo"), QStringLiteral("KitapAdi"), QStringLiteral("Yazari") });
+    statements
+        += dialect.createFoldedIndexes(QStringLiteral("Uyeler"), { QStringLiteral("UyeAdi") });
+    statements.append(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Liste_DemirbasNo ON Liste (DemirbasNo)"));
+    statements.append(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Odunc_DemirbasNo ON Odunc (DemirbasNo)"));
+    statements.append(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Uyeler_UyeNo ON Uyeler (UyeNo)"));
+    statements.append(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS ix_OkumaSayisi_OgrenciNo ON OkumaSayisi (OgrenciNo)"));
     // The reading counts group by name and by title.
-    statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_OkumaSayisi_OgrenciAdi ON OkumaSayisi (OgrenciAdi)"));
-    statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_OkumaSayisi_KitapAdi ON OkumaSayisi (KitapAdi)"));
+    statements.append(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS ix_OkumaSayisi_OgrenciAdi ON OkumaSayisi (OgrenciAdi)"));
+    statements.append(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS ix_OkumaSayisi_KitapAdi ON OkumaSayisi (KitapAdi)"));
     return statements;
 }
 

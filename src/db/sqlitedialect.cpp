@@ -8,8 +8,13 @@ namespace {
 // Turkish capitals that SQLite's lower() (ASCII only) does not fold, with their small forms.
 // 'I' must come first: in Turkish its small form is dotless ı, not i.
 const std::pair<QChar, QChar> kTurkishCapitals[] = {
-    {u'I', u'ı'}, {u'İ', u'i'}, {u'Ç', u'ç'}, {u'Ğ', u'ğ'},
-    {u'Ö', u'ö'}, {u'Ş', u'ş'}, {u'Ü', u'ü'},
+    { u'I', u'ı' },
+    { u'İ', u'i' },
+    { u'Ç', u'ç' },
+    { u'Ğ', u'ğ' },
+    { u'Ö', u'ö' },
+    { u'Ş', u'ş' },
+    { u'Ü', u'ü' },
 };
 
 // The largest code point: every folded text that starts with a prefix sorts below
@@ -76,8 +81,8 @@ QString SqliteDialect::foldedExpression(const QString &column)
     return QStringLiteral("lower(%1)").arg(expr);
 }
 
-QStringList SqliteDialect::createFoldedIndexes(const QString &table,
-                                               const QStringList &columns) const
+QStringList SqliteDialect::createFoldedIndexes(
+    const QString &table, const QStringList &columns) const
 {
     QStringList statements;
     for (const QString &column : columns) {
@@ -87,8 +92,8 @@ QStringList SqliteDialect::createFoldedIndexes(const QString &table,
     return statements;
 }
 
-QString SqliteDialect::foldedPrefixCondition(const QString &column, const QString &loParam,
-                                             const QString &hiParam) const
+QString SqliteDialect::foldedPrefixCondition(
+    const QString &column, const QString &loParam, const QString &hiParam) const
 {
     const QString expr = foldedExpression(column);
     return QStringLiteral("%1 >= :%2 AND %1 < :%3").arg(expr, loParam, hiParam);
@@ -97,11 +102,10 @@ QString SqliteDialect::foldedPrefixCondition(const QString &column, const QStrin
 std::pair<QString, QString> SqliteDialect::foldedPrefixBounds(const QString &prefix) const
 {
     const QString lo = turkishFold(prefix);
-    return {lo, lo + kMaxChar};
+    return { lo, lo + kMaxChar };
 }
 
-QString SqliteDialect::integerTextPrefixCondition(const QString &column,
-                                                  const QString &param) const
+QString SqliteDialect::integerTextPrefixCondition(const QString &column, const QString &param) const
 {
     // substr() on the decimal text keeps every character literal, unlike LIKE's wildcards.
     return QStringLiteral("substr(CAST(%1 AS TEXT), 1, length(:%2)) = :%2").arg(column, param);
@@ -117,8 +121,8 @@ QString SqliteDialect::selectWithRowId(const QString &sql, QString *table) const
     static const QRegularExpression plainSelect(
         QStringLiteral(R"(^\s*select\s+\*\s+from\s+([A-Za-z_][A-Za-z0-9_]*)\s*(,?))"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression joins(QStringLiteral(R"(\bjoin\b)"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression joins(
+        QStringLiteral(R"(\bjoin\b)"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = plainSelect.match(sql);
     // Only a plain one-table result set is editable.
     if (!m.hasMatch() || !m.captured(2).isEmpty() || joins.match(sql).hasMatch())

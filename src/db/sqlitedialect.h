@@ -10,13 +10,12 @@ class SqliteDialect : public Dialect
 public:
     QString driverName() const override;
     QString createTable(const TableDef &table) const override;
-    QStringList createFoldedIndexes(const QString &table,
-                                    const QStringList &columns) const override;
-    QString foldedPrefixCondition(const QString &column, const QString &loParam,
-                                  const QString &hiParam) const override;
+    QStringList createFoldedIndexes(
+        const QString &table, const QStringList &columns) const override;
+    QString foldedPrefixCondition(
+        const QString &column, const QString &loParam, const QString &hiParam) const override;
     std::pair<QString, QString> foldedPrefixBounds(const QString &prefix) const override;
-    QString integerTextPrefixCondition(const QString &column,
-                                       const QString &param) const override;
+    QString integerTextPrefixCondition(const QString &column, const QString &param) const override;
     QString integerTextPrefixValue(const QString &prefix) const override;
     QString selectWithRowId(const QString &sql, QString *table) const override;
     QString rowIdColumn() const override;
@@ -25,7 +24,7 @@ public:
     QVariant dateToStore(const QDate &date) const override;
     QDate dateFromStore(const QVariant &value) const override;
     void readRows(const QSqlDatabase &db, const QString &sql, const QVariantMap &params,
-                  ResultSink &sink) const override;
+        ResultSink &sink) const override;
 
     /** The SQL expression that folds a text column the way turkishFold() folds text. */
     static QString foldedExpression(const QString &column);

@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
-
 #include <sqlite3.h>
 
 namespace belvira {
@@ -56,13 +55,13 @@ void bind(const Statement &stmt, int index, const QVariant &value)
             rc = sqlite3_bind_double(s, index, value.toDouble());
             break;
         case QMetaType::QDate:
-            rc = sqlite3_bind_text16(s, index, value.toDate().toString(Qt::ISODate).utf16(), -1,
-                                     SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text16(
+                s, index, value.toDate().toString(Qt::ISODate).utf16(), -1, SQLITE_TRANSIENT);
             break;
         default: {
             const QString text = value.toString();
-            rc = sqlite3_bind_text16(s, index, text.utf16(), int(text.size() * sizeof(char16_t)),
-                                     SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text16(
+                s, index, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
             break;
         }
         }
@@ -91,8 +90,8 @@ QDate isoDate(const unsigned char *text, int bytes)
 {
     // "YYYY-MM-DD", possibly followed by a time.
     if (bytes < 10 || text[4] != '-' || text[7] != '-')
-        return QDate::fromString(QString::fromUtf8(reinterpret_cast<const char *>(text), bytes),
-                                 Qt::ISODate);
+        return QDate::fromString(
+            QString::fromUtf8(reinterpret_cast<const char *>(text), bytes), Qt::ISODate);
     auto digits = [&](int from, int count) {
         int n = 0;
         for (int i = from; i < from + count; ++i) {
@@ -124,8 +123,8 @@ QVariant naturalValue(sqlite3_stmt *s, int c)
 
 } // namespace
 
-void SqliteDialect::readRows(const QSqlDatabase &db, const QString &sql,
-                             const QVariantMap &params, ResultSink &sink) const
+void SqliteDialect::readRows(
+    const QSqlDatabase &db, const QString &sql, const QVariantMap &params, ResultSink &sink) const
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     sqlite3 *raw = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
@@ -139,8 +138,8 @@ void SqliteDialect::readRows(const QSqlDatabase &db, const QString &sql,
     Statement stmt(raw, sql);
     sqlite3_stmt *s = stmt.get();
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
-        const int index =
-            sqlite3_bind_parameter_index(s, (QLatin1Char(':') + it.key()).toUtf8().constData());
+        const int index
+            = sqlite3_bind_parameter_index(s, (QLatin1Char(':') + it.key()).toUtf8().constData());
         if (index > 0)
             bind(stmt, index, it.value());
     }

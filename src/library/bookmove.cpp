@@ -30,8 +30,8 @@ void setAll(Dataset &target, const ExtraColumns &columns)
 } // namespace
 
 void moveBook(Dataset &source, Dataset &target, Placement placement,
-              const ExtraColumns &extraBefore, const ExtraColumns &extraAfter,
-              const std::function<void()> &alsoInside)
+    const ExtraColumns &extraBefore, const ExtraColumns &extraAfter,
+    const std::function<void()> &alsoInside)
 {
     source.checkBrowseMode();
     if (!source.isActive() || source.isEmpty())

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QVariant>
-
 #include <functional>
 #include <utility>
 #include <vector>
@@ -26,7 +25,7 @@ using ExtraColumns = std::vector<std::pair<QString, QVariant>>;
  */
 enum class Placement { Append, Insert };
 void moveBook(Dataset &source, Dataset &target, Placement placement,
-              const ExtraColumns &extraBefore = {}, const ExtraColumns &extraAfter = {},
-              const std::function<void()> &alsoInside = {});
+    const ExtraColumns &extraBefore = {}, const ExtraColumns &extraAfter = {},
+    const std::function<void()> &alsoInside = {});
 
 } // namespace belvira

@@ -14,9 +14,8 @@ QString quotedTitle(const QString &title)
     return QLatin1Char('\'') + inner + QLatin1Char('\'');
 }
 
-const QStringList kDueFilterSql = {QStringLiteral("select * from Odunc"),
-                                   QStringLiteral("where VTarih<=:tarih1"),
-                                   QStringLiteral("Order By VTarih")};
+const QStringList kDueFilterSql = { QStringLiteral("select * from Odunc"),
+    QStringLiteral("where VTarih<=:tarih1"), QStringLiteral("Order By VTarih") };
 } // namespace
 
 QString lendQuestion(const QString &bookTitle, const QString &memberName)
@@ -41,12 +40,12 @@ QDate dueDate(const QDate &lent, int loanPeriodDays)
 }
 
 void lend(LibraryData &data, int memberNumber, const QString &memberName, const QDate &lent,
-          const QDate &due)
+    const QDate &due)
 {
     moveBook(data.query1(), data.qOdunc(), Placement::Insert,
-             {{QStringLiteral("OgrenciNo"), memberNumber},
-              {QStringLiteral("OgrenciAdi"), memberName}},
-             {{QStringLiteral("ATarih"), lent}, {QStringLiteral("VTarih"), due}});
+        { { QStringLiteral("OgrenciNo"), memberNumber },
+            { QStringLiteral("OgrenciAdi"), memberName } },
+        { { QStringLiteral("ATarih"), lent }, { QStringLiteral("VTarih"), due } });
 }
 
 void takeBack(LibraryData &data, const QDate &returned)
@@ -58,7 +57,8 @@ void takeBack(LibraryData &data, const QDate &returned)
             readings.open();
         readings.insert();
         readings.setValue(QStringLiteral("OgrenciNo"), loans.value(QStringLiteral("OgrenciNo")));
-        readings.setValue(QStringLiteral("OgrenciAdi"), loans.asString(QStringLiteral("OgrenciAdi")));
+        readings.setValue(
+            QStringLiteral("OgrenciAdi"), loans.asString(QStringLiteral("OgrenciAdi")));
         readings.setValue(QStringLiteral("Tarih"), returned);
         readings.setValue(QStringLiteral("KitapAdi"), loans.asString(QStringLiteral("KitapAdi")));
         readings.setValue(QStringLiteral("BasimYeri"), loans.asString(QStringLiteral("BasimYeri")));
@@ -100,7 +100,7 @@ void showLoansDueBy(Dataset &qOdunc, const QDate &day)
 void showAllLoans(Dataset &qOdunc)
 {
     qOdunc.close();
-    qOdunc.setSql({QStringLiteral("SELECT * FROM Odunc Order By VTarih")});
+    qOdunc.setSql({ QStringLiteral("SELECT * FROM Odunc Order By VTarih") });
     qOdunc.open();
 }
 

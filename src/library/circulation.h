@@ -30,7 +30,7 @@ QDate dueDate(const QDate &lent, int loanPeriodDays);
  * the member, the book record and the two days, and the book leaves Liste.
  */
 void lend(LibraryData &data, int memberNumber, const QString &memberName, const QDate &lent,
-          const QDate &due);
+    const QDate &due);
 
 /**
  * Takes back the current loan of QOdunc: the book is appended to Liste, one reading record

@@ -17,18 +17,20 @@ struct SharedQuery
 const QList<SharedQuery> &sharedQueries()
 {
     static const QList<SharedQuery> queries = {
-        {"Query1", {QStringLiteral("Select * From Liste"), QStringLiteral("Order By DemirbasNo")}},
-        {"QZayi", {QStringLiteral("Select * From Zayi"), QStringLiteral("Order By DemirbasNo")}},
-        {"QOdunc", {QStringLiteral("Select * From Odunc"), QStringLiteral("Order By VTarih")}},
-        {"QOkuma",
-         {QStringLiteral("Select * From OkumaSayisi"), QStringLiteral("Order By OgrenciNo")}},
-        {"QUye", {QStringLiteral("Select * From Uyeler"), QStringLiteral("Order By UyeNo")}},
-        {"QSayi1",
-         {QStringLiteral("SELECT OgrenciAdi,COUNT(*)"), QStringLiteral("FROM OkumaSayisi"),
-          QStringLiteral("GROUP BY OgrenciAdi")}},
-        {"QSayi3",
-         {QStringLiteral("SELECT KitapAdi,COUNT(*)"), QStringLiteral("FROM OkumaSayisi"),
-          QStringLiteral("GROUP BY KitapAdi")}},
+        { "Query1",
+            { QStringLiteral("Select * From Liste"), QStringLiteral("Order By DemirbasNo") } },
+        { "QZayi",
+            { QStringLiteral("Select * From Zayi"), QStringLiteral("Order By DemirbasNo") } },
+        { "QOdunc", { QStringLiteral("Select * From Odunc"), QStringLiteral("Order By VTarih") } },
+        { "QOkuma",
+            { QStringLiteral("Select * From OkumaSayisi"), QStringLiteral("Order By OgrenciNo") } },
+        { "QUye", { QStringLiteral("Select * From Uyeler"), QStringLiteral("Order By UyeNo") } },
+        { "QSayi1",
+            { QStringLiteral("SELECT OgrenciAdi,COUNT(*)"), QStringLiteral("FROM OkumaSayisi"),
+                QStringLiteral("GROUP BY OgrenciAdi") } },
+        { "QSayi3",
+            { QStringLiteral("SELECT KitapAdi,COUNT(*)"), QStringLiteral("FROM OkumaSayisi"),
+                QStringLiteral("GROUP BY KitapAdi") } },
     };
     return queries;
 }
@@ -42,8 +44,8 @@ void computeOverdue(const Dataset &dataset, QVector<QVariant> &values)
         return;
     const QDate dueDate = values[due].toDate();
     const QDate now = today();
-    values[fark] = dueDate.isValid() && now >= dueDate ? QVariant(double(dueDate.daysTo(now)))
-                                                      : QVariant();
+    values[fark]
+        = dueDate.isValid() && now >= dueDate ? QVariant(double(dueDate.daysTo(now))) : QVariant();
 }
 } // namespace
 
@@ -52,8 +54,8 @@ LibraryData::LibraryData(const QString &dataFolder, QObject *parent)
     , m_connection(std::make_unique<Connection>())
 {
     m_connection->setObjectName(QStringLiteral("ADOConnection1"));
-    m_connection->openSqlite(QDir(dataFolder).filePath(QStringLiteral("Data.mdb")),
-                             libraryTables());
+    m_connection->openSqlite(
+        QDir(dataFolder).filePath(QStringLiteral("Data.mdb")), libraryTables());
     {
         Transaction tx(*m_connection);
         for (const QString &statement : libraryIndexes(m_connection->dialect()))
@@ -61,15 +63,15 @@ LibraryData::LibraryData(const QString &dataFolder, QObject *parent)
         tx.commit();
     }
 
-    Dataset **targets[] = {&m_query1, &m_qZayi, &m_qOdunc, &m_qOkuma,
-                         &m_qUye,   &m_qSayi1, &m_qSayi3};
+    Dataset **targets[]
+        = { &m_query1, &m_qZayi, &m_qOdunc, &m_qOkuma, &m_qUye, &m_qSayi1, &m_qSayi3 };
     int i = 0;
     for (const SharedQuery &q : sharedQueries()) {
         auto *dataset = new Dataset(*m_connection, QString::fromLatin1(q.name), this);
         dataset->setSql(q.sql);
         *targets[i++] = dataset;
     }
-    m_qOdunc->addCalculatedField({QStringLiteral("Fark"), FieldType::Float, 0, true});
+    m_qOdunc->addCalculatedField({ QStringLiteral("Fark"), FieldType::Float, 0, true });
     m_qOdunc->setCalcFieldsHandler(computeOverdue);
 
     // The reading counts are opened with the window and reopened by the statistics page.
@@ -94,7 +96,7 @@ Dataset *LibraryData::dataset(const QString &name) const
 
 QList<Dataset *> LibraryData::datasets() const
 {
-    return {m_query1, m_qZayi, m_qOdunc, m_qOkuma, m_qUye, m_qSayi1, m_qSayi3};
+    return { m_query1, m_qZayi, m_qOdunc, m_qOkuma, m_qUye, m_qSayi1, m_qSayi3 };
 }
 
 QStringList LibraryData::baseSql(const QString &datasetName)
@@ -108,7 +110,7 @@ QStringList LibraryData::baseSql(const QString &datasetName)
 
 void LibraryData::openShared()
 {
-    for (Dataset *d : {m_query1, m_qZayi, m_qOdunc, m_qUye, m_qOkuma})
+    for (Dataset *d : { m_query1, m_qZayi, m_qOdunc, m_qUye, m_qOkuma })
         d->open();
 }
 

@@ -4,7 +4,6 @@
 #include "dataset.h"
 
 #include <QObject>
-
 #include <memory>
 
 namespace belvira {
@@ -25,10 +24,10 @@ public:
     Connection &connection() { return *m_connection; } ///< "ADOConnection1"
 
     Dataset &query1() { return *m_query1; } ///< Liste
-    Dataset &qZayi() { return *m_qZayi; }   ///< Zayi
+    Dataset &qZayi() { return *m_qZayi; } ///< Zayi
     Dataset &qOdunc() { return *m_qOdunc; } ///< Odunc, with the calculated field Fark
     Dataset &qOkuma() { return *m_qOkuma; } ///< OkumaSayisi
-    Dataset &qUye() { return *m_qUye; }     ///< Uyeler
+    Dataset &qUye() { return *m_qUye; } ///< Uyeler
     Dataset &qSayi1() { return *m_qSayi1; } ///< readings per member
     Dataset &qSayi3() { return *m_qSayi3; } ///< readings per book
     /** A shared query by its name ("Query1", "QZayi", …), or null. */

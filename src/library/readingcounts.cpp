@@ -9,9 +9,8 @@ void applyReadingCountLimit(Dataset &counts, ReadingCount kind, std::optional<in
 {
     counts.close();
     counts.clearParams();
-    QStringList lines =
-        LibraryData::baseSql(kind == ReadingCount::PerMember ? QStringLiteral("QSayi1")
-                                                             : QStringLiteral("QSayi3"));
+    QStringList lines = LibraryData::baseSql(
+        kind == ReadingCount::PerMember ? QStringLiteral("QSayi1") : QStringLiteral("QSayi3"));
     if (minimum) {
         lines.append(QStringLiteral("HAVING COUNT(*)>=:enaz"));
         counts.setParam(QStringLiteral("enaz"), *minimum);

@@ -6,16 +6,17 @@
 namespace belvira {
 
 namespace {
-void runPrefixSearch(Dataset &dataset, const QString &table, const QString &column,
-                     const QString &text)
+void runPrefixSearch(
+    Dataset &dataset, const QString &table, const QString &column, const QString &text)
 {
     const Dialect &dialect = dataset.connection().dialect();
     const auto [lo, hi] = dialect.foldedPrefixBounds(text);
     dataset.close();
     dataset.clearParams();
-    dataset.setSql({QStringLiteral("SELECT * FROM %1 WHERE %2")
-                        .arg(table, dialect.foldedPrefixCondition(column, QStringLiteral("lo"),
-                                                                  QStringLiteral("hi")))});
+    dataset.setSql({ QStringLiteral("SELECT * FROM %1 WHERE %2")
+                         .arg(table,
+                             dialect.foldedPrefixCondition(
+                                 column, QStringLiteral("lo"), QStringLiteral("hi"))) });
     dataset.setParam(QStringLiteral("lo"), lo);
     dataset.setParam(QStringLiteral("hi"), hi);
     dataset.open();
@@ -25,7 +26,7 @@ void restore(Dataset &dataset, const QString &sql)
 {
     dataset.close();
     dataset.clearParams();
-    dataset.setSql({sql});
+    dataset.setSql({ sql });
     dataset.open();
 }
 } // namespace
@@ -36,9 +37,9 @@ void searchBooks(Dataset &query1, BookCriterion criterion, const QString &text)
         restore(query1, QStringLiteral("SELECT * FROM Liste Order By DemirbasNo"));
         return;
     }
-    static const char *const columns[] = {"DemirbasNo", "KitapAdi", "Yazari"};
+    static const char *const columns[] = { "DemirbasNo", "KitapAdi", "Yazari" };
     runPrefixSearch(query1, QStringLiteral("Liste"),
-                    QString::fromLatin1(columns[static_cast<int>(criterion)]), text);
+        QString::fromLatin1(columns[static_cast<int>(criterion)]), text);
 }
 
 void searchMembers(Dataset &qUye, MemberCriterion criterion, const QString &text)
@@ -54,9 +55,9 @@ void searchMembers(Dataset &qUye, MemberCriterion criterion, const QString &text
     const Dialect &dialect = qUye.connection().dialect();
     qUye.close();
     qUye.clearParams();
-    qUye.setSql({QStringLiteral("SELECT * FROM Uyeler WHERE %1")
-                     .arg(dialect.integerTextPrefixCondition(QStringLiteral("UyeNo"),
-                                                             QStringLiteral("no")))});
+    qUye.setSql({ QStringLiteral("SELECT * FROM Uyeler WHERE %1")
+                      .arg(dialect.integerTextPrefixCondition(
+                          QStringLiteral("UyeNo"), QStringLiteral("no"))) });
     qUye.setParam(QStringLiteral("no"), dialect.integerTextPrefixValue(text));
     qUye.open();
 }

@@ -17,7 +17,8 @@ void bindButton(QAbstractButton *button, QAction *command)
 {
     button->setEnabled(command->isEnabled());
     QObject::connect(command, &QAction::enabledChanged, button, &QWidget::setEnabled);
-    QObject::connect(button, &QAbstractButton::clicked, command, [command] { runCommand(command); });
+    QObject::connect(
+        button, &QAbstractButton::clicked, command, [command] { runCommand(command); });
 }
 
 void bindEntry(QAction *entry, QAction *command, bool followEnabled)

@@ -44,13 +44,12 @@ void Dialogs::error(QWidget *parent, const QString &text, const QString &caption
 bool Dialogs::confirm(QWidget *parent, const QString &text, const QString &caption)
 {
     return message(parent, defaultCaption(caption), text, Icon::Warning,
-                   QMessageBox::Yes | QMessageBox::No)
+               QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
 }
 
 QMessageBox::StandardButton QtDialogs::message(QWidget *parent, const QString &caption,
-                                               const QString &text, Icon icon,
-                                               QMessageBox::StandardButtons buttons)
+    const QString &text, Icon icon, QMessageBox::StandardButtons buttons)
 {
     QMessageBox::Icon qtIcon = QMessageBox::NoIcon;
     switch (icon) {
@@ -73,13 +72,12 @@ QMessageBox::StandardButton QtDialogs::message(QWidget *parent, const QString &c
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-bool QtDialogs::inputText(QWidget *parent, const QString &caption, const QString &prompt,
-                          QString *value, bool password)
+bool QtDialogs::inputText(
+    QWidget *parent, const QString &caption, const QString &prompt, QString *value, bool password)
 {
     bool ok = false;
     const QString text = QInputDialog::getText(parent, caption, prompt,
-                                               password ? QLineEdit::Password : QLineEdit::Normal,
-                                               value ? *value : QString(), &ok);
+        password ? QLineEdit::Password : QLineEdit::Normal, value ? *value : QString(), &ok);
     if (ok && value)
         *value = text;
     return ok;

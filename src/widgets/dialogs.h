@@ -20,16 +20,14 @@ public:
 
     /** A message box; returns the button pressed. */
     virtual QMessageBox::StandardButton message(QWidget *parent, const QString &caption,
-                                                const QString &text, Icon icon,
-                                                QMessageBox::StandardButtons buttons)
+        const QString &text, Icon icon, QMessageBox::StandardButtons buttons)
         = 0;
     /** An input box; returns false when cancelled. */
     virtual bool inputText(QWidget *parent, const QString &caption, const QString &prompt,
-                           QString *value, bool password = false)
+        QString *value, bool password = false)
         = 0;
     /** A folder choice; empty when cancelled. */
-    virtual QString chooseFolder(QWidget *parent, const QString &caption, const QString &start)
-        = 0;
+    virtual QString chooseFolder(QWidget *parent, const QString &caption, const QString &start) = 0;
     virtual void beep() = 0;
 
     // Shorthands for the common boxes.
@@ -50,10 +48,9 @@ class QtDialogs : public Dialogs
 {
 public:
     QMessageBox::StandardButton message(QWidget *parent, const QString &caption,
-                                        const QString &text, Icon icon,
-                                        QMessageBox::StandardButtons buttons) override;
-    bool inputText(QWidget *parent, const QString &caption, const QString &prompt,
-                   QString *value, bool password) override;
+        const QString &text, Icon icon, QMessageBox::StandardButtons buttons) override;
+    bool inputText(QWidget *parent, const QString &caption, const QString &prompt, QString *value,
+        bool password) override;
     QString chooseFolder(QWidget *parent, const QString &caption, const QString &start) override;
     void beep() override;
 };

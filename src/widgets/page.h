@@ -17,9 +17,9 @@ public:
     using QWidget::QWidget;
 
     /** Called by the main window right after the page was made visible by a page command. */
-    virtual void activate() {}
+    virtual void activate() { }
     /** The page's rules of the idle pass (enabled / visible states of its controls). */
-    virtual void updateIdleState() {}
+    virtual void updateIdleState() { }
 };
 
 } // namespace belvira

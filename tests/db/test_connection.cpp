@@ -31,28 +31,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("columns");
         QTest::newRow("Liste") << "Liste"
-                               << QStringList{"DemirbasNo VARCHAR(7)", "KitapAdi VARCHAR(50)",
-                                              "Yazari VARCHAR(50)", "Ceviren VARCHAR(50)",
-                                              "Adet INTEGER", "CiltSayisi INTEGER",
-                                              "BasimYili INTEGER", "BasimYeri VARCHAR(30)",
-                                              "Fiyat VARCHAR(20)", "Ebat VARCHAR(20)",
-                                              "Sayfa INTEGER", "YedekAlan1 VARCHAR(30)"};
+                               << QStringList { "DemirbasNo VARCHAR(7)", "KitapAdi VARCHAR(50)",
+                                      "Yazari VARCHAR(50)", "Ceviren VARCHAR(50)", "Adet INTEGER",
+                                      "CiltSayisi INTEGER", "BasimYili INTEGER",
+                                      "BasimYeri VARCHAR(30)", "Fiyat VARCHAR(20)",
+                                      "Ebat VARCHAR(20)", "Sayfa INTEGER",
+                                      "YedekAlan1 VARCHAR(30)" };
         QTest::newRow("Odunc") << "Odunc"
-                               << QStringList{"OgrenciNo INTEGER", "OgrenciAdi VARCHAR(30)",
-                                              "ATarih DATE", "VTarih DATE",
-                                              "DemirbasNo VARCHAR(7)", "KitapAdi VARCHAR(50)",
-                                              "CiltSayisi INTEGER", "Adet INTEGER",
-                                              "Yazari VARCHAR(50)", "Ceviren VARCHAR(50)",
-                                              "BasimYili INTEGER", "BasimYeri VARCHAR(30)",
-                                              "Fiyat VARCHAR(20)", "Ebat VARCHAR(20)",
-                                              "Sayfa INTEGER"};
-        QTest::newRow("OkumaSayisi") << "OkumaSayisi"
-                                     << QStringList{"OgrenciNo INTEGER", "OgrenciAdi VARCHAR(30)",
-                                                    "KitapAdi VARCHAR(50)", "BasimYeri VARCHAR(50)",
-                                                    "Sayfa INTEGER", "Tarih DATE"};
+                               << QStringList { "OgrenciNo INTEGER", "OgrenciAdi VARCHAR(30)",
+                                      "ATarih DATE", "VTarih DATE", "DemirbasNo VARCHAR(7)",
+                                      "KitapAdi VARCHAR(50)", "CiltSayisi INTEGER", "Adet INTEGER",
+                                      "Yazari VARCHAR(50)", "Ceviren VARCHAR(50)",
+                                      "BasimYili INTEGER", "BasimYeri VARCHAR(30)",
+                                      "Fiyat VARCHAR(20)", "Ebat VARCHAR(20)", "Sayfa INTEGER" };
+        QTest::newRow("OkumaSayisi")
+            << "OkumaSayisi"
+            << QStringList { "OgrenciNo INTEGER", "OgrenciAdi VARCHAR(30)", "KitapAdi VARCHAR(50)",
+                   "BasimYeri VARCHAR(50)", "Sayfa INTEGER", "Tarih DATE" };
         QTest::newRow("Uyeler") << "Uyeler"
-                                << QStringList{"UyeNo INTEGER", "UyeAdi VARCHAR(30)",
-                                               "UyeAdres VARCHAR(70)", "UyeAciklama TEXT"};
+                                << QStringList { "UyeNo INTEGER", "UyeAdi VARCHAR(30)",
+                                       "UyeAdres VARCHAR(70)", "UyeAciklama TEXT" };
     }
     void schemaHasTheFiveTablesInDeclaredOrder()
     {
@@ -76,11 +74,11 @@ private Q_SLOTS:
         }
         const QFileInfo info(path);
         QCOMPARE(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
-                 QFile::Permissions());
+            QFile::Permissions());
         Connection again;
         again.openSqlite(path, libraryTables());
         QCOMPARE(again.scalar(QStringLiteral("SELECT UyeAdi FROM Uyeler")).toString(),
-                 QStringLiteral("Ayşe"));
+            QStringLiteral("Ayşe"));
     }
 
     void transactionsRollBackUnlessCommitted()
@@ -97,7 +95,7 @@ private Q_SLOTS:
             outer.commit();
         }
         QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(UyeNo) FROM Uyeler")).toString(),
-                 QStringLiteral("1"));
+            QStringLiteral("1"));
         QVERIFY(!db.inTransaction());
     }
 
@@ -109,10 +107,11 @@ private Q_SLOTS:
             db.exec(QStringLiteral("SELECT * FROM YokBoyleTablo"));
             QFAIL("no error");
         } catch (const DbError &e) {
-            QVERIFY2(e.message().contains(QStringLiteral("YokBoyleTablo")), qPrintable(e.message()));
+            QVERIFY2(
+                e.message().contains(QStringLiteral("YokBoyleTablo")), qPrintable(e.message()));
         }
-        QVERIFY_THROWS_EXCEPTION(DbError,
-                                 Connection().openSqlite(QStringLiteral("/proc/yok/x.db"), {}));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, Connection().openSqlite(QStringLiteral("/proc/yok/x.db"), {}));
     }
 };
 

@@ -57,7 +57,8 @@ private Q_SLOTS:
         static int serial = 0;
         m_db->openSqlite(m_dir.filePath(QStringLiteral("t%1.db").arg(++serial)), libraryTables());
         m_books = std::make_unique<Dataset>(*m_db, QStringLiteral("Query1"));
-        m_books->setSql({QStringLiteral("Select * From Liste"), QStringLiteral("Order By DemirbasNo")});
+        m_books->setSql(
+            { QStringLiteral("Select * From Liste"), QStringLiteral("Order By DemirbasNo") });
     }
     void cleanup()
     {
@@ -68,7 +69,7 @@ private Q_SLOTS:
 
     void navigationAndRecordNumber()
     {
-        addBooks({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        addBooks({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
         QSignalSpy moved(m_books.get(), &Dataset::currentChanged);
         m_books->open();
         QCOMPARE(m_books->recordCount(), 3);
@@ -104,7 +105,7 @@ private Q_SLOTS:
 
     void appendPostAndInsert()
     {
-        addBooks({QStringLiteral("A"), QStringLiteral("B")});
+        addBooks({ QStringLiteral("A"), QStringLiteral("B") });
         m_books->open();
         m_books->append();
         QCOMPARE(m_books->state(), Dataset::State::Insert);
@@ -116,8 +117,9 @@ private Q_SLOTS:
         QCOMPARE(m_books->state(), Dataset::State::Browse);
         QCOMPARE(storedCount(QStringLiteral("Liste")), 3);
         QVERIFY(m_books->currentRowId() > 0);
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Sayfa FROM Liste WHERE KitapAdi='Yeni'")).toInt(),
-                 120);
+        QCOMPARE(
+            m_db->scalar(QStringLiteral("SELECT Sayfa FROM Liste WHERE KitapAdi='Yeni'")).toInt(),
+            120);
 
         m_books->setRecNo(2);
         m_books->insert();
@@ -125,14 +127,14 @@ private Q_SLOTS:
         m_books->setValue(QStringLiteral("KitapAdi"), QStringLiteral("Araya"));
         m_books->post();
         QCOMPARE(titles(*m_books),
-                 (QStringList{QStringLiteral("A"), QStringLiteral("Araya"), QStringLiteral("B"),
-                              QStringLiteral("Yeni")}));
+            (QStringList { QStringLiteral("A"), QStringLiteral("Araya"), QStringLiteral("B"),
+                QStringLiteral("Yeni") }));
         QCOMPARE(storedCount(QStringLiteral("Liste")), 4);
     }
 
     void cancelRestores()
     {
-        addBooks({QStringLiteral("A"), QStringLiteral("B")});
+        addBooks({ QStringLiteral("A"), QStringLiteral("B") });
         m_books->open();
         m_books->setValue(QStringLiteral("KitapAdi"), QStringLiteral("Değişti"));
         QVERIFY(m_books->isModified());
@@ -148,13 +150,14 @@ private Q_SLOTS:
 
     void movingPostsOrDropsPendingRow()
     {
-        addBooks({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        addBooks({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
         m_books->open();
         m_books->setValue(QStringLiteral("KitapAdi"), QStringLiteral("A2"));
         m_books->next(); // leaving a changed row writes it
         QCOMPARE(m_books->state(), Dataset::State::Browse);
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM Liste WHERE KitapAdi='A2'")).toInt(),
-                 1);
+        QCOMPARE(
+            m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM Liste WHERE KitapAdi='A2'")).toInt(),
+            1);
 
         m_books->append(); // untouched: dropped when the row moves
         m_books->first();
@@ -171,7 +174,7 @@ private Q_SLOTS:
 
     void removeDeletesAndKeepsPosition()
     {
-        addBooks({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        addBooks({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
         m_books->open();
         m_books->setRecNo(2);
         m_books->remove();
@@ -190,13 +193,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("partial");
         QTest::addColumn<QString>("found"); // empty: not found
 
-        QTest::newRow("partial, Turkish capitals") << "KitapAdi" << "çal" << true << "Çalıkuşu";
-        QTest::newRow("partial, dotted capital") << "KitapAdi" << "inc" << true << "İnce Memed";
-        QTest::newRow("partial, dotless small") << "KitapAdi" << "IŞ" << true << "ışık";
-        QTest::newRow("exact needs whole text") << "KitapAdi" << "İnce" << false << "";
-        QTest::newRow("exact, case ignored") << "KitapAdi" << "İNCE MEMED" << false << "İnce Memed";
-        QTest::newRow("integer exact") << "Sayfa" << "102" << false << "İnce Memed";
-        QTest::newRow("missing") << "KitapAdi" << "Yok" << true << "";
+        QTest::newRow("partial, Turkish capitals") << "KitapAdi"
+                                                   << "çal" << true << "Çalıkuşu";
+        QTest::newRow("partial, dotted capital") << "KitapAdi"
+                                                 << "inc" << true << "İnce Memed";
+        QTest::newRow("partial, dotless small") << "KitapAdi"
+                                                << "IŞ" << true << "ışık";
+        QTest::newRow("exact needs whole text") << "KitapAdi"
+                                                << "İnce" << false << "";
+        QTest::newRow("exact, case ignored") << "KitapAdi"
+                                             << "İNCE MEMED" << false << "İnce Memed";
+        QTest::newRow("integer exact") << "Sayfa"
+                                       << "102" << false << "İnce Memed";
+        QTest::newRow("missing") << "KitapAdi"
+                                 << "Yok" << true << "";
     }
     void locate()
     {
@@ -204,7 +214,8 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(bool, partial);
         QFETCH(QString, found);
-        addBooks({QStringLiteral("Çalıkuşu"), QStringLiteral("İnce Memed"), QStringLiteral("ışık")});
+        addBooks(
+            { QStringLiteral("Çalıkuşu"), QStringLiteral("İnce Memed"), QStringLiteral("ışık") });
         m_books->open();
         m_books->last();
         const bool ok = m_books->locate(field, value, partial);
@@ -217,15 +228,15 @@ private Q_SLOTS:
 
     void sortFollowsTurkishAlphabetAndToggles()
     {
-        addBooks({QStringLiteral("Zeytin"), QStringLiteral("Çalıkuşu"), QStringLiteral("Boş"),
-                  QStringLiteral("dede"), QStringLiteral("İnce"), QStringLiteral("ılık")});
+        addBooks({ QStringLiteral("Zeytin"), QStringLiteral("Çalıkuşu"), QStringLiteral("Boş"),
+            QStringLiteral("dede"), QStringLiteral("İnce"), QStringLiteral("ılık") });
         m_books->open();
         m_books->setRecNo(3); // "Boş" stays current through the sorts
         m_books->setSort(QStringLiteral("KitapAdi ASC"));
         QCOMPARE(titles(*m_books),
-                 (QStringList{QStringLiteral("Boş"), QStringLiteral("Çalıkuşu"),
-                              QStringLiteral("dede"), QStringLiteral("ılık"),
-                              QStringLiteral("İnce"), QStringLiteral("Zeytin")}));
+            (QStringList { QStringLiteral("Boş"), QStringLiteral("Çalıkuşu"),
+                QStringLiteral("dede"), QStringLiteral("ılık"), QStringLiteral("İnce"),
+                QStringLiteral("Zeytin") }));
         QCOMPARE(m_books->asString(QStringLiteral("KitapAdi")), QStringLiteral("Boş"));
         QCOMPARE(m_books->sort(), QStringLiteral("KitapAdi ASC"));
         m_books->setSort(QStringLiteral("KitapAdi DESC"));
@@ -242,10 +253,11 @@ private Q_SLOTS:
     void filterOnAField()
     {
         Dataset readings(*m_db, QStringLiteral("QOkuma"));
-        readings.setSql({QStringLiteral("Select * From OkumaSayisi Order By OgrenciNo")});
-        for (int member : {5, 7, 5, 12}) {
-            m_db->exec(QStringLiteral("INSERT INTO OkumaSayisi (OgrenciNo, KitapAdi) VALUES (:n, 'K')"),
-                       {{QStringLiteral("n"), member}});
+        readings.setSql({ QStringLiteral("Select * From OkumaSayisi Order By OgrenciNo") });
+        for (int member : { 5, 7, 5, 12 }) {
+            m_db->exec(
+                QStringLiteral("INSERT INTO OkumaSayisi (OgrenciNo, KitapAdi) VALUES (:n, 'K')"),
+                { { QStringLiteral("n"), member } });
         }
         readings.open();
         readings.setFilter(QStringLiteral("OgrenciNo = 5"));
@@ -262,19 +274,19 @@ private Q_SLOTS:
     void calculatedFieldAndDateParameter()
     {
         setTodayProvider([] { return QDate(2026, 5, 10); });
-        for (const QDate &due : {QDate(2026, 5, 9), QDate(2026, 5, 10), QDate(2026, 5, 11)}) {
+        for (const QDate &due : { QDate(2026, 5, 9), QDate(2026, 5, 10), QDate(2026, 5, 11) }) {
             m_db->exec(QStringLiteral("INSERT INTO Odunc (OgrenciNo, VTarih) VALUES (1, :d)"),
-                       {{QStringLiteral("d"), due.toString(Qt::ISODate)}});
+                { { QStringLiteral("d"), due.toString(Qt::ISODate) } });
         }
         Dataset loans(*m_db, QStringLiteral("QOdunc"));
-        loans.setSql({QStringLiteral("Select * From Odunc where VTarih <= :tarih1"),
-                      QStringLiteral("Order By VTarih")});
-        loans.addCalculatedField({QStringLiteral("Fark"), FieldType::Float, 0, true});
+        loans.setSql({ QStringLiteral("Select * From Odunc where VTarih <= :tarih1"),
+            QStringLiteral("Order By VTarih") });
+        loans.addCalculatedField({ QStringLiteral("Fark"), FieldType::Float, 0, true });
         loans.setCalcFieldsHandler([](const Dataset &d, QVector<QVariant> &values) {
             const QDate due = values[d.fieldIndex(QStringLiteral("VTarih"))].toDate();
             const QDate now = today();
-            values[d.fieldIndex(QStringLiteral("Fark"))] =
-                now >= due ? QVariant(double(due.daysTo(now))) : QVariant();
+            values[d.fieldIndex(QStringLiteral("Fark"))]
+                = now >= due ? QVariant(double(due.daysTo(now))) : QVariant();
         });
         loans.setParam(QStringLiteral("tarih1"), QStringLiteral("2026-05-10"));
         loans.open();
@@ -294,13 +306,13 @@ private Q_SLOTS:
 
     void unnamedCountIsExpr1001()
     {
-        for (const char *name : {"Ali", "Ali", "Veli"}) {
+        for (const char *name : { "Ali", "Ali", "Veli" }) {
             m_db->exec(QStringLiteral("INSERT INTO OkumaSayisi (OgrenciAdi) VALUES (:n)"),
-                       {{QStringLiteral("n"), QString::fromLatin1(name)}});
+                { { QStringLiteral("n"), QString::fromLatin1(name) } });
         }
         Dataset counts(*m_db, QStringLiteral("QSayi1"));
-        counts.setSql({QStringLiteral("SELECT OgrenciAdi,COUNT(*)"), QStringLiteral("FROM OkumaSayisi"),
-                       QStringLiteral("GROUP BY OgrenciAdi")});
+        counts.setSql({ QStringLiteral("SELECT OgrenciAdi,COUNT(*)"),
+            QStringLiteral("FROM OkumaSayisi"), QStringLiteral("GROUP BY OgrenciAdi") });
         counts.open();
         QVERIFY(counts.isReadOnly());
         QCOMPARE(counts.field(1).name, QStringLiteral("Expr1001"));
@@ -315,8 +327,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QVariant>("value");
-        QTest::newRow("text longer than its column") << "DemirbasNo" << QVariant(QStringLiteral("12345678"));
-        QTest::newRow("integer beyond 32 bits") << "Sayfa" << QVariant(QStringLiteral("2147483648"));
+        QTest::newRow("text longer than its column")
+            << "DemirbasNo" << QVariant(QStringLiteral("12345678"));
+        QTest::newRow("integer beyond 32 bits")
+            << "Sayfa" << QVariant(QStringLiteral("2147483648"));
         QTest::newRow("not a number") << "Adet" << QVariant(QStringLiteral("12a"));
         QTest::newRow("lone sign") << "Adet" << QVariant(QStringLiteral("-"));
     }
@@ -324,7 +338,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, field);
         QFETCH(QVariant, value);
-        addBooks({QStringLiteral("A")});
+        addBooks({ QStringLiteral("A") });
         m_books->open();
         m_books->setValue(QStringLiteral("KitapAdi"), QStringLiteral("Taslak"));
         const QVariant before = m_books->value(field);
@@ -334,7 +348,7 @@ private Q_SLOTS:
         QCOMPARE(m_books->asString(QStringLiteral("KitapAdi")), QStringLiteral("Taslak"));
         m_books->post();
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT KitapAdi FROM Liste")).toString(),
-                 QStringLiteral("Taslak"));
+            QStringLiteral("Taslak"));
     }
 
     void acceptedIntegerForms_data()
@@ -363,7 +377,7 @@ private Q_SLOTS:
 
     void failedPostStaysInEditState()
     {
-        addBooks({QStringLiteral("A")});
+        addBooks({ QStringLiteral("A") });
         m_books->open();
         m_db->exec(QStringLiteral("CREATE TRIGGER no_update BEFORE UPDATE ON Liste "
                                   "BEGIN SELECT RAISE(ABORT, 'kilitli'); END"));
@@ -375,8 +389,8 @@ private Q_SLOTS:
 
     void parametersAreNeverSql()
     {
-        addBooks({QStringLiteral("Ali'nin \"Kitabı\""), QStringLiteral("B")});
-        m_books->setSql({QStringLiteral("SELECT * FROM Liste WHERE KitapAdi = :t")});
+        addBooks({ QStringLiteral("Ali'nin \"Kitabı\""), QStringLiteral("B") });
+        m_books->setSql({ QStringLiteral("SELECT * FROM Liste WHERE KitapAdi = :t") });
         m_books->setParam(QStringLiteral(":t"), QStringLiteral("Ali'nin \"Kitabı\""));
         m_books->open();
         QCOMPARE(m_books->recordCount(), 1);

@@ -2,8 +2,8 @@
 #include "clock.h"
 #include "dataset.h"
 #include "error.h"
-#include "libraryschema.h"
 #include "librarydata.h"
+#include "libraryschema.h"
 #include "testdata.h"
 
 #include <QSqlQuery>
@@ -45,12 +45,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("lend");
         QTest::addColumn<QString>("giveBack");
-        QTest::newRow("plain") << "Çalıkuşu"
-                               << "'Çalıkuşu' adlı kitap \"Ayşe Kaya\" adlı üyeye verilecek. \r\r Onaylıyor musunuz?"
-                               << "'Çalıkuşu' adlı kitap iade edilecek. Onaylıyor musunuz?";
-        QTest::newRow("apostrophe doubled") << "Ali'nin Kitabı"
-                                            << "'Ali''nin Kitabı' adlı kitap \"Ayşe Kaya\" adlı üyeye verilecek. \r\r Onaylıyor musunuz?"
-                                            << "'Ali''nin Kitabı' adlı kitap iade edilecek. Onaylıyor musunuz?";
+        QTest::newRow("plain")
+            << "Çalıkuşu"
+            << "'Çalıkuşu' adlı kitap \"Ayşe Kaya\" adlı üyeye verilecek. \r\r Onaylıyor musunuz?"
+            << "'Çalıkuşu' adlı kitap iade edilecek. Onaylıyor musunuz?";
+        QTest::newRow("apostrophe doubled")
+            << "Ali'nin Kitabı"
+            << "'Ali''nin Kitabı' adlı kitap \"Ayşe Kaya\" adlı üyeye verilecek. \r\r Onaylıyor "
+               "musunuz?"
+            << "'Ali''nin Kitabı' adlı kitap iade edilecek. Onaylıyor musunuz?";
     }
     void questions()
     {
@@ -172,25 +175,29 @@ private Q_SLOTS:
 
     void restoreKeepsAnActiveBookSearch()
     {
-        test::insertBook(m_data->connection(), "Liste", {{"DemirbasNo", "0001"}, {"KitapAdi", "Sabah"}});
-        test::insertBook(m_data->connection(), "Zayi", {{"DemirbasNo", "0002"}, {"KitapAdi", "Akşam"}});
-        test::insertBook(m_data->connection(), "Zayi", {{"DemirbasNo", "0003"}, {"KitapAdi", "Sahil"}});
+        test::insertBook(
+            m_data->connection(), "Liste", { { "DemirbasNo", "0001" }, { "KitapAdi", "Sabah" } });
+        test::insertBook(
+            m_data->connection(), "Zayi", { { "DemirbasNo", "0002" }, { "KitapAdi", "Akşam" } });
+        test::insertBook(
+            m_data->connection(), "Zayi", { { "DemirbasNo", "0003" }, { "KitapAdi", "Sahil" } });
         m_data->openShared();
         m_data->query1().close();
-        m_data->query1().setSql({"SELECT * FROM Liste WHERE KitapAdi >= 'Sa'"});
+        m_data->query1().setSql({ "SELECT * FROM Liste WHERE KitapAdi >= 'Sa'" });
         m_data->query1().open();
         m_data->qZayi().setRecNo(2); // Sahil
         circulation::restoreFromArchive(*m_data);
-        QCOMPARE(m_data->query1().sqlText(), QStringLiteral("SELECT * FROM Liste WHERE KitapAdi >= 'Sa'"));
+        QCOMPARE(m_data->query1().sqlText(),
+            QStringLiteral("SELECT * FROM Liste WHERE KitapAdi >= 'Sa'"));
         QCOMPARE(m_data->query1().recordCount(), 2);
         QCOMPARE(count("Zayi"), 1);
     }
 
     void dueDateFilter()
     {
-        for (int offset : {-1, 0, 1}) {
+        for (int offset : { -1, 0, 1 }) {
             m_data->connection().exec("INSERT INTO Odunc (OgrenciNo, VTarih) VALUES (1, :d)",
-                                      {{"d", today().addDays(offset).toString(Qt::ISODate)}});
+                { { "d", today().addDays(offset).toString(Qt::ISODate) } });
         }
         m_data->openShared();
         circulation::showLoansDueBy(m_data->qOdunc(), today());

@@ -32,21 +32,25 @@ private Q_SLOTS:
     {
         m_data = std::make_unique<LibraryData>(m_dir.path());
         const QList<QStringList> books = {
-            {"0012", "Şeker Portakalı", "Vasconcelos"}, {"0120", "şarkı", "Çağan Irmak"},
-            {"1234", "Sabah", "çiçek Ali"},            {"0777", "İnce Memed", "Yaşar Kemal"},
-            {"0778", "ince", "İlhan"},                  {"0779", "Işık", "ılgaz"},
-            {"0780", "ılık", "Ilgaz"},                  {"0781", "Ali'nin \"Kitabı\"", "x"},
-            {"0782", "100% Türkçe", "x"},
+            { "0012", "Şeker Portakalı", "Vasconcelos" },
+            { "0120", "şarkı", "Çağan Irmak" },
+            { "1234", "Sabah", "çiçek Ali" },
+            { "0777", "İnce Memed", "Yaşar Kemal" },
+            { "0778", "ince", "İlhan" },
+            { "0779", "Işık", "ılgaz" },
+            { "0780", "ılık", "Ilgaz" },
+            { "0781", "Ali'nin \"Kitabı\"", "x" },
+            { "0782", "100% Türkçe", "x" },
         };
         for (const QStringList &b : books) {
             test::insertBook(m_data->connection(), "Liste",
-                             {{"DemirbasNo", b[0]}, {"KitapAdi", b[1]}, {"Yazari", b[2]}});
+                { { "DemirbasNo", b[0] }, { "KitapAdi", b[1] }, { "Yazari", b[2] } });
         }
-        const QList<QPair<int, QString>> members = {{12, "Ayşe"}, {120, "ışıl"}, {1234, "Işın"},
-                                                   {3, "İsmail"}, {512, "ismet"}};
+        const QList<QPair<int, QString>> members = { { 12, "Ayşe" }, { 120, "ışıl" },
+            { 1234, "Işın" }, { 3, "İsmail" }, { 512, "ismet" } };
         for (const auto &[no, name] : members) {
             m_data->connection().exec("INSERT INTO Uyeler (UyeNo, UyeAdi) VALUES (:n, :a)",
-                                      {{"n", no}, {"a", name}});
+                { { "n", no }, { "a", name } });
         }
         m_data->openShared();
     }
@@ -56,21 +60,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("criterion");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("numbers");
-        QTest::newRow("number prefix") << 0 << "078" << QStringList{"0780", "0781", "0782"};
-        QTest::newRow("number exact") << 0 << "1234" << QStringList{"1234"};
-        QTest::newRow("title, ş finds Ş") << 1 << "şe" << QStringList{"0012"};
-        QTest::newRow("title, Ş finds ş") << 1 << "ŞA" << QStringList{"0120"};
-        QTest::newRow("title, plain prefix") << 1 << "Sa" << QStringList{"1234"};
-        QTest::newRow("title, i finds İ and i") << 1 << "inc" << QStringList{"0777", "0778"};
-        QTest::newRow("title, I finds ı and I") << 1 << "I" << QStringList{"0779", "0780"};
-        QTest::newRow("title, ı finds I") << 1 << "ışı" << QStringList{"0779"};
-        QTest::newRow("title, apostrophe and quote") << 1 << "Ali'nin \"K" << QStringList{"0781"};
-        QTest::newRow("title, percent is literal") << 1 << "100%" << QStringList{"0782"};
-        QTest::newRow("title, underscore is literal") << 1 << "_" << QStringList{};
-        QTest::newRow("author, ç finds Ç") << 2 << "çağ" << QStringList{"0120"};
-        QTest::newRow("author, İ vs I") << 2 << "ıl" << QStringList{"0779", "0780"};
-        QTest::newRow("author, i is not ı") << 2 << "il" << QStringList{"0778"};
-        QTest::newRow("no hits") << 1 << "Zzz" << QStringList{};
+        QTest::newRow("number prefix") << 0 << "078" << QStringList { "0780", "0781", "0782" };
+        QTest::newRow("number exact") << 0 << "1234" << QStringList { "1234" };
+        QTest::newRow("title, ş finds Ş") << 1 << "şe" << QStringList { "0012" };
+        QTest::newRow("title, Ş finds ş") << 1 << "ŞA" << QStringList { "0120" };
+        QTest::newRow("title, plain prefix") << 1 << "Sa" << QStringList { "1234" };
+        QTest::newRow("title, i finds İ and i") << 1 << "inc" << QStringList { "0777", "0778" };
+        QTest::newRow("title, I finds ı and I") << 1 << "I" << QStringList { "0779", "0780" };
+        QTest::newRow("title, ı finds I") << 1 << "ışı" << QStringList { "0779" };
+        QTest::newRow("title, apostrophe and quote")
+            << 1 << "Ali'nin \"K" << QStringList { "0781" };
+        QTest::newRow("title, percent is literal") << 1 << "100%" << QStringList { "0782" };
+        QTest::newRow("title, underscore is literal") << 1 << "_" << QStringList {};
+        QTest::newRow("author, ç finds Ç") << 2 << "çağ" << QStringList { "0120" };
+        QTest::newRow("author, İ vs I") << 2 << "ıl" << QStringList { "0779", "0780" };
+        QTest::newRow("author, i is not ı") << 2 << "il" << QStringList { "0778" };
+        QTest::newRow("no hits") << 1 << "Zzz" << QStringList {};
     }
     void books()
     {
@@ -96,11 +101,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("criterion");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("number 12 finds 12, 120, 1234") << 0 << "12" << QStringList{"Ayşe", "Işın", "ışıl"};
-        QTest::newRow("number 5") << 0 << "5" << QStringList{"ismet"};
-        QTest::newRow("number, letters find nothing") << 0 << "1a" << QStringList{};
-        QTest::newRow("name, I finds ı and I") << 1 << "Iş" << QStringList{"Işın", "ışıl"};
-        QTest::newRow("name, i finds İ and i") << 1 << "is" << QStringList{"ismet", "İsmail"};
+        QTest::newRow("number 12 finds 12, 120, 1234")
+            << 0 << "12" << QStringList { "Ayşe", "Işın", "ışıl" };
+        QTest::newRow("number 5") << 0 << "5" << QStringList { "ismet" };
+        QTest::newRow("number, letters find nothing") << 0 << "1a" << QStringList {};
+        QTest::newRow("name, I finds ı and I") << 1 << "Iş" << QStringList { "Işın", "ışıl" };
+        QTest::newRow("name, i finds İ and i") << 1 << "is" << QStringList { "ismet", "İsmail" };
     }
     void members()
     {

@@ -30,24 +30,23 @@ void ScriptedDialogs::clear()
 }
 
 QMessageBox::StandardButton ScriptedDialogs::message(QWidget *, const QString &caption,
-                                                     const QString &text, Icon icon,
-                                                     QMessageBox::StandardButtons buttons)
+    const QString &text, Icon icon, QMessageBox::StandardButtons buttons)
 {
-    m_shown.append({caption, text, icon, buttons});
+    m_shown.append({ caption, text, icon, buttons });
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     // The first button in the box's own order: Ok, then Yes.
-    for (auto b : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
+    for (auto b : { QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel }) {
         if (buttons.testFlag(b))
             return b;
     }
     return QMessageBox::NoButton;
 }
 
-bool ScriptedDialogs::inputText(QWidget *, const QString &caption, const QString &prompt,
-                                QString *value, bool)
+bool ScriptedDialogs::inputText(
+    QWidget *, const QString &caption, const QString &prompt, QString *value, bool)
 {
-    m_shown.append({caption, prompt, Icon::Question, QMessageBox::Ok | QMessageBox::Cancel});
+    m_shown.append({ caption, prompt, Icon::Question, QMessageBox::Ok | QMessageBox::Cancel });
     if (m_inputs.isEmpty())
         return false;
     const QString text = m_inputs.takeFirst();
@@ -60,7 +59,7 @@ bool ScriptedDialogs::inputText(QWidget *, const QString &caption, const QString
 
 QString ScriptedDialogs::chooseFolder(QWidget *, const QString &caption, const QString &)
 {
-    m_shown.append({caption, QString(), Icon::None, QMessageBox::Ok});
+    m_shown.append({ caption, QString(), Icon::None, QMessageBox::Ok });
     return m_folders.isEmpty() ? QString() : m_folders.takeFirst();
 }
 

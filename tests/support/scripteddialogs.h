@@ -39,10 +39,9 @@ public:
     void clear();
 
     QMessageBox::StandardButton message(QWidget *parent, const QString &caption,
-                                        const QString &text, Icon icon,
-                                        QMessageBox::StandardButtons buttons) override;
-    bool inputText(QWidget *parent, const QString &caption, const QString &prompt,
-                   QString *value, bool password) override;
+        const QString &text, Icon icon, QMessageBox::StandardButtons buttons) override;
+    bool inputText(QWidget *parent, const QString &caption, const QString &prompt, QString *value,
+        bool password) override;
     QString chooseFolder(QWidget *parent, const QString &caption, const QString &start) override;
     void beep() override { ++m_beeps; }
 

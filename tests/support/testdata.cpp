@@ -18,23 +18,23 @@ void insertBook(Connection &connection, const QString &table, const QVariantMap 
     }
     connection.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                         .arg(table, columns.join(QLatin1Char(',')), params.join(QLatin1Char(','))),
-                    bound);
+        bound);
 }
 
 QVariantMap fullBook(int n)
 {
     return {
-        {QStringLiteral("DemirbasNo"), QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'))},
-        {QStringLiteral("KitapAdi"), QStringLiteral("Kitap %1").arg(n)},
-        {QStringLiteral("CiltSayisi"), 1},
-        {QStringLiteral("Adet"), 2},
-        {QStringLiteral("Yazari"), QStringLiteral("Yazar %1").arg(n)},
-        {QStringLiteral("Ceviren"), QStringLiteral("Çevirmen %1").arg(n)},
-        {QStringLiteral("BasimYili"), 1990 + n},
-        {QStringLiteral("BasimYeri"), QStringLiteral("Roman")},
-        {QStringLiteral("Fiyat"), QStringLiteral("12,50")},
-        {QStringLiteral("Ebat"), QStringLiteral("13x19")},
-        {QStringLiteral("Sayfa"), 100 + n},
+        { QStringLiteral("DemirbasNo"), QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')) },
+        { QStringLiteral("KitapAdi"), QStringLiteral("Kitap %1").arg(n) },
+        { QStringLiteral("CiltSayisi"), 1 },
+        { QStringLiteral("Adet"), 2 },
+        { QStringLiteral("Yazari"), QStringLiteral("Yazar %1").arg(n) },
+        { QStringLiteral("Ceviren"), QStringLiteral("Çevirmen %1").arg(n) },
+        { QStringLiteral("BasimYili"), 1990 + n },
+        { QStringLiteral("BasimYeri"), QStringLiteral("Roman") },
+        { QStringLiteral("Fiyat"), QStringLiteral("12,50") },
+        { QStringLiteral("Ebat"), QStringLiteral("13x19") },
+        { QStringLiteral("Sayfa"), 100 + n },
     };
 }
 

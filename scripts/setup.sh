@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-translations-l10n
   qt6-charts-dev libqt6opengl6-dev
-  libsimpleini-dev
+  libsimpleini-dev libsqlite3-dev
   libgl-dev
   xvfb xauth
 )

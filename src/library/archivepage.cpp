@@ -3,6 +3,7 @@
 #include "archivecommands.h"
 #include "commandbinding.h"
 #include "dataset.h"
+#include "hint.h"
 #include "librarydata.h"
 #include "srdbgrid.h"
 #include "titlesort.h"
@@ -15,19 +16,6 @@
 #include <QVBoxLayout>
 
 namespace belvira {
-
-namespace {
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text,
-    const QString &shortHint, const QString &longHint)
-{
-    auto button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setToolTip(shortHint);
-    button->setStatusTip(longHint);
-    button->setAutoDefault(false);
-    return button;
-}
-} // namespace
 
 ArchivePage::ArchivePage(LibraryData &data, QWidget *parent)
     : Page(parent)

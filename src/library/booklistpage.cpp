@@ -5,6 +5,7 @@
 #include "dataset.h"
 #include "deletebook.h"
 #include "errorguard.h"
+#include "hint.h"
 #include "librarydata.h"
 #include "searches.h"
 #include "srdbgrid.h"
@@ -24,20 +25,6 @@
 #include <QVBoxLayout>
 
 namespace belvira {
-
-namespace {
-/** A button with its hint: the tooltip shows the short part, the status bar the long one. */
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text,
-    const QString &shortHint, const QString &longHint)
-{
-    auto button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setToolTip(shortHint);
-    button->setStatusTip(longHint);
-    button->setAutoDefault(false);
-    return button;
-}
-} // namespace
 
 BookListPage::BookListPage(LibraryData &data, QWidget *parent)
     : Page(parent)

@@ -8,6 +8,7 @@
 #include "dbtext.h"
 #include "dialogs.h"
 #include "errorguard.h"
+#include "hint.h"
 #include "librarydata.h"
 
 #include <QCoreApplication>
@@ -44,14 +45,10 @@ QToolButton *makeSpeedButton(QWidget *parent, const QString &name, QStyle::Stand
     return button;
 }
 
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text,
+QPushButton *makeLargeButton(QWidget *parent, const QString &name, const QString &text,
     const QString &shortHint, const QString &longHint)
 {
-    auto button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setToolTip(shortHint);
-    button->setStatusTip(longHint);
-    button->setAutoDefault(false);
+    QPushButton *button = makeButton(parent, name, text, shortHint, longHint);
     button->setMinimumSize(200, 32);
     return button;
 }
@@ -191,8 +188,9 @@ QWidget *LendingPage::createLendGroup(QWidget *parent)
     dates->addRow(QStringLiteral("İade Edilmesi Gereken Tarih :"), m_dueOn);
     bottom->addLayout(dates);
     bottom->addStretch(1);
-    m_lendButton = makeButton(group, QStringLiteral("Button1"), QStringLiteral("Ödünç Kitap Ver"),
-        QStringLiteral("Kitabı Ver"), QStringLiteral("Belirtilen kitabı üyeye ver"));
+    m_lendButton
+        = makeLargeButton(group, QStringLiteral("Button1"), QStringLiteral("Ödünç Kitap Ver"),
+            QStringLiteral("Kitabı Ver"), QStringLiteral("Belirtilen kitabı üyeye ver"));
     bottom->addWidget(m_lendButton, 0, Qt::AlignBottom);
     layout->addLayout(bottom);
     return group;
@@ -227,8 +225,9 @@ QWidget *LendingPage::createReturnGroup(QWidget *parent)
 
     auto bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    m_returnButton = makeButton(group, QStringLiteral("Button2"), QStringLiteral("Kitabı Geri Al"),
-        QStringLiteral("Kitabı Al"), QStringLiteral("Belirtilen kitabı geri al"));
+    m_returnButton
+        = makeLargeButton(group, QStringLiteral("Button2"), QStringLiteral("Kitabı Geri Al"),
+            QStringLiteral("Kitabı Al"), QStringLiteral("Belirtilen kitabı geri al"));
     bottom->addWidget(m_returnButton);
     layout->addLayout(bottom);
     m_returnDetails = { m_borrowerNumber, m_borrowerName };

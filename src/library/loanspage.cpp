@@ -6,6 +6,7 @@
 #include "dataset.h"
 #include "dialogs.h"
 #include "errorguard.h"
+#include "hint.h"
 #include "librarydata.h"
 #include "srdbgrid.h"
 #include "titlesort.h"
@@ -24,16 +25,6 @@
 namespace belvira {
 
 namespace {
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text,
-    const QString &shortHint, const QString &longHint)
-{
-    auto button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setToolTip(shortHint);
-    button->setStatusTip(longHint);
-    button->setAutoDefault(false);
-    return button;
-}
 
 /** One part of the date field ("01", " 1", "  "): its number, or -1 when it holds none. */
 int datePart(const QString &text)

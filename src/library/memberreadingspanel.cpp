@@ -4,6 +4,7 @@
 #include "dbedit.h"
 #include "dbtext.h"
 #include "errorguard.h"
+#include "hint.h"
 #include "librarydata.h"
 #include "srdbgrid.h"
 #include "statisticsui.h"
@@ -49,7 +50,7 @@ QToolButton *makeCopyButton(const QString &name, const QString &hint, QWidget *p
     button->setObjectName(name);
     button->setIcon(copyIcon());
     button->setAutoRaise(true);
-    statisticsui::setHint(button, hint);
+    setHint(button, hint);
     return button;
 }
 
@@ -101,7 +102,7 @@ QWidget *MemberReadingsPanel::createFilterStrip()
 
     auto *filterLabel = boldLabel(u"FİLTRELE>"_s, strip);
     filterLabel->setObjectName(u"filterCaption"_s);
-    statisticsui::setHint(filterLabel,
+    setHint(filterLabel,
         u"İsim Listesine Tıkla|Manuel filtreleme ya da sağ taraftaki isim listesine tıklayarak "
         u"filtreleme yapabilirsiniz."_s);
 
@@ -117,7 +118,7 @@ QWidget *MemberReadingsPanel::createFilterStrip()
     m_clearButton = new QToolButton(strip);
     m_clearButton->setObjectName(u"SpeedButton4"_s);
     m_clearButton->setText(u"X"_s);
-    statisticsui::setHint(m_clearButton, u"Temizle|Numara alanını temizle"_s);
+    setHint(m_clearButton, u"Temizle|Numara alanını temizle"_s);
     connect(m_clearButton, &QToolButton::clicked, this,
         guarded([this](auto &&...) { SpeedButton4Click(); }));
 

@@ -5,6 +5,7 @@
 #include "dataset.h"
 #include "dbmemo.h"
 #include "errorguard.h"
+#include "hint.h"
 #include "librarydata.h"
 #include "searches.h"
 #include "srdbgrid.h"
@@ -30,23 +31,6 @@ namespace {
 
 constexpr int NotePanelWidth = 230;
 constexpr int SearchBoxWidth = 170;
-
-/** Tooltip and status-bar text; the page's hints have no separate long part. */
-void setHint(QWidget *widget, const QString &hint)
-{
-    widget->setToolTip(hint);
-    widget->setStatusTip(hint);
-}
-
-QPushButton *makeButton(
-    const QString &name, const QString &caption, const QString &hint, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    setHint(button, hint);
-    button->setAutoDefault(false);
-    return button;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "dataset.h"
 #include "errorguard.h"
+#include "hint.h"
 #include "readingchart.h"
 #include "srdbgrid.h"
 #include "statisticsui.h"
@@ -62,8 +63,7 @@ ReadingCountsPanel::ReadingCountsPanel(Dataset &counts, ReadingCount kind, QWidg
 
     m_limitEdit = new QLineEdit(this);
     m_limitEdit->setObjectName(texts.limitEdit);
-    m_printButton
-        = statisticsui::makeButton(texts.printButton, u"Yazdır"_s, u"Listeyi Yazdır"_s, this);
+    m_printButton = makeButton(texts.printButton, u"Yazdır"_s, u"Listeyi Yazdır"_s, this);
     QWidget *limitRow = createLimitRow(texts.limitCaption);
 
     m_grid = new SrDBGrid(this);

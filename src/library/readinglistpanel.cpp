@@ -3,6 +3,7 @@
 #include "dataset.h"
 #include "dialogs.h"
 #include "errorguard.h"
+#include "hint.h"
 #include "librarydata.h"
 #include "srdbgrid.h"
 #include "statisticsui.h"
@@ -30,7 +31,7 @@ ReadingListPanel::ReadingListPanel(LibraryData &data, QWidget *parent)
     bold.setBold(true);
     m_countLabel->setFont(bold);
 
-    m_deleteButton = statisticsui::makeButton(u"BitBtn4"_s, u"Sil"_s, QString(), this);
+    m_deleteButton = makeButton(u"BitBtn4"_s, u"Sil"_s, QString(), this);
     m_deleteButton->setEnabled(false);
     connect(m_deleteButton, &QPushButton::clicked, this,
         guarded([this](auto &&...) { BitBtn4Click(); }));

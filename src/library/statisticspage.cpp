@@ -1,6 +1,7 @@
 #include "statisticspage.h"
 
 #include "errorguard.h"
+#include "hint.h"
 #include "librarydata.h"
 #include "memberreadingspanel.h"
 #include "readingcountspanel.h"
@@ -67,15 +68,14 @@ QWidget *StatisticsPage::createButtonColumn()
     column->setObjectName(u"Panel19"_s);
     column->setFixedWidth(ButtonColumnWidth);
 
-    m_readersButton = statisticsui::makeButton(u"Button3"_s, u"En Çok Kitap Okuyanlar"_s,
+    m_readersButton = makeButton(u"Button3"_s, u"En Çok Kitap Okuyanlar"_s,
         u"Üye/Kitap|Üylerin okudukları kitap sayıları"_s, column);
-    m_booksButton = statisticsui::makeButton(u"Button5"_s, u"En Çok Okunan Kitaplar"_s,
+    m_booksButton = makeButton(u"Button5"_s, u"En Çok Okunan Kitaplar"_s,
         u"Kitap/Okuma Sayısı|Üylerce okunan kitapların sayıları"_s, column);
-    m_listButton = statisticsui::makeButton(
-        u"Button6"_s, u"Okuma Listesi"_s, u"Tüm Liste|Tüm okuma listesi"_s, column);
+    m_listButton
+        = makeButton(u"Button6"_s, u"Okuma Listesi"_s, u"Tüm Liste|Tüm okuma listesi"_s, column);
     m_listButton->hide();
-    m_memberButton
-        = statisticsui::makeButton(u"Button9"_s, u"Öğrenci/Okuduğu Kitaplar"_s, QString(), column);
+    m_memberButton = makeButton(u"Button9"_s, u"Öğrenci/Okuduğu Kitaplar"_s, QString(), column);
 
     connect(m_readersButton, &QPushButton::clicked, this,
         guarded([this](auto &&...) { Button3Click(); }));

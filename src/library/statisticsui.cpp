@@ -19,24 +19,6 @@ namespace {
 constexpr int MaxDigits = 10;
 } // namespace
 
-void setHint(QWidget *widget, const QString &hint)
-{
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    widget->setToolTip(bar < 0 ? hint : hint.left(bar));
-    widget->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
-
-QPushButton *makeButton(
-    const QString &name, const QString &caption, const QString &hint, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    if (!hint.isEmpty())
-        setHint(button, hint);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QLabel *makeHeading(const QString &text, QWidget *parent)
 {
     auto *heading = new QLabel(text, parent);

@@ -15,16 +15,10 @@ class Dataset;
 class SrDBGrid;
 
 /**
- * Small pieces the statistics page and its sub-pages share: hints, headings, the grid
+ * Small pieces the statistics page and its sub-pages share: headings, the grid
  * colours, and the whole-number fields (limits and the student number).
  */
 namespace statisticsui {
-
-/** "Short|long": the tooltip shows the short part, the status bar the long one. */
-void setHint(QWidget *widget, const QString &hint);
-
-QPushButton *makeButton(
-    const QString &name, const QString &caption, const QString &hint, QWidget *parent);
 
 /** The bold title line at the top of a sub-page. */
 QLabel *makeHeading(const QString &text, QWidget *parent);

@@ -1,6 +1,7 @@
 #include "hint.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QWidget>
 
 namespace belvira {
@@ -27,6 +28,28 @@ void setHint(QAction *action, const QString &hint)
 {
     action->setToolTip(shortHint(hint));
     action->setStatusTip(longHint(hint));
+}
+
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text,
+    const QString &shortHint, const QString &longHint)
+{
+    auto button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setToolTip(shortHint);
+    button->setStatusTip(longHint);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QPushButton *makeButton(
+    const QString &name, const QString &text, const QString &hint, QWidget *parent)
+{
+    auto button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    if (!hint.isEmpty())
+        setHint(button, hint);
+    button->setAutoDefault(false);
+    return button;
 }
 
 } // namespace belvira

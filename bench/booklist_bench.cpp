@@ -86,6 +86,7 @@ void typingBench(BookListPage &page, int books, int criterion, const QString &ke
     auto search = page.findChild<QLineEdit *>(QStringLiteral("Edit1"));
     page.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentIndex(criterion);
     QList<double> times;
+    double worstIdle = 0;
     for (const QChar c : keys) {
         const double ms = untilPainted(grid, [&] { key(search, 0, QString(c)); });
         times.append(ms);
@@ -94,12 +95,16 @@ void typingBench(BookListPage &page, int books, int criterion, const QString &ke
                    .arg(grid->model()->rowCount())
                    .arg(books),
             ms, "ms");
+        // Between two keys the event loop runs: the previous result is released there.
+        worstIdle = std::max(worstIdle, timeMs([] { QCoreApplication::processEvents(); }));
     }
     std::sort(times.begin(), times.end());
     report(QStringLiteral("  worst keystroke of \"%1\"").arg(keys), times.last(), "ms");
+    report(QStringLiteral("  worst idle work after a keystroke"), worstIdle, "ms");
     // Back to the whole list, one Backspace at a time; the last one reads every book.
     while (search->text().size() > 1)
         key(search, Qt::Key_Backspace);
+    QCoreApplication::processEvents();
     const double all = untilPainted(grid, [&] { key(search, Qt::Key_Backspace); });
     report(QStringLiteral("last Backspace: whole list again (%1 books)").arg(books), all, "ms");
 }

@@ -1,6 +1,7 @@
 // The statistics page over many reading records: opening it (the three queries reopened, the
-// readers' counts shown with their chart), a new lower limit typed into each count page, and
-// one member's readings chosen by number. Reading counts: the arguments, or 200,000.
+// readers' counts shown with their chart; unchanged rows are taken back, changed ones read), a new
+// lower limit typed into each count page, and one member's readings chosen by number. Reading
+// counts: the arguments, or 200,000.
 #include "benchutil.h"
 #include "catalogue.h"
 #include "librarydata.h"
@@ -78,6 +79,16 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         const QString size = QStringLiteral(" (%1 readings)").arg(readings);
 
+        const auto addReading = [&] {
+            data.connection().exec(QStringLiteral("INSERT INTO OkumaSayisi (OgrenciNo, "
+                                                  "OgrenciAdi, KitapAdi) VALUES (1, 'A', 'B')"));
+        };
+        addReading();
+        measure(page, u"QOkuma read again after a change"_s + size,
+            [&] { LibraryData::reopen(data.qOkuma()); });
+        addReading();
+        measure(page, u"QSayi1 read again after a change"_s + size,
+            [&] { LibraryData::reopen(data.qSayi1()); });
         measure(
             page, u"QOkuma reopened alone"_s + size, [&] { LibraryData::reopen(data.qOkuma()); });
         measure(
@@ -92,6 +103,13 @@ int main(int argc, char **argv)
                     page.Button3Click();
                 });
         }
+        // A reading written behind the page's back (another program on the same file, say):
+        // the first reopen reads every row again, the second takes them back.
+        addReading();
+        measure(page, u"open the page after a new reading"_s + size, [&] {
+            page.activate();
+            page.Button3Click();
+        });
         auto *readersLimit = page.findChild<QLineEdit *>(QStringLiteral("Edit6"));
         measure(page, u"readers limit 200"_s + size,
             [&] { readersLimit->setText(QStringLiteral("200")); });

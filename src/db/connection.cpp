@@ -136,6 +136,14 @@ QVariant Connection::scalar(const QString &sql, const QVariantMap &params)
     return q.next() ? q.value(0) : QVariant();
 }
 
+QByteArray Connection::storeStamp() const
+{
+    if (!isOpen())
+        return {};
+    const QByteArray stamp = m_dialect->storeStamp(database());
+    return stamp.isEmpty() ? stamp : m_path.toUtf8() + '\0' + stamp;
+}
+
 void Connection::begin()
 {
     if (m_transactionDepth == 0)

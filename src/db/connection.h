@@ -47,6 +47,12 @@ public:
     /** Prepares and runs sql; the returned query is positioned before its first row. */
     QSqlQuery query(const QString &sql, const QVariantMap &params = {}, bool forwardOnly = true);
 
+    /**
+     * Equal stamps mean that the store did not change in between (see Dialect::storeStamp);
+     * empty when that cannot be told.
+     */
+    QByteArray storeStamp() const;
+
     void begin();
     void commit();
     void rollback();

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 
@@ -177,8 +178,12 @@ void Dataset::open()
 {
     if (isActive())
         return;
+    if (reuseKeptRows())
+        return;
+    releaseKeptRowsLater();
     const Dialect &dialect = m_connection.dialect();
     const QString text = sqlText();
+    const QByteArray stamp = m_connection.storeStamp();
     QString table;
     const QString editable = dialect.selectWithRowId(text, &table);
 
@@ -186,6 +191,7 @@ void Dataset::open()
         !editable.isEmpty(), m_calculated);
     dialect.readRows(
         m_connection.database(), editable.isEmpty() ? text : editable, m_params, collector);
+    ++m_storeReads;
 
     std::vector<Row> rows;
     rows.reserve(collector.rows.size());
@@ -202,6 +208,10 @@ void Dataset::open()
     m_table = table;
     m_sortKeys.clear();
     m_rows = std::move(rows);
+    m_asRead = true;
+    m_readSql = text;
+    m_readParams = m_params;
+    m_readStamp = stamp;
     m_sortExpression.clear();
     m_buffer.clear();
     m_modified = false;
@@ -215,11 +225,65 @@ void Dataset::open()
     Q_EMIT currentChanged(recNo());
 }
 
+bool Dataset::reuseKeptRows()
+{
+    if (!m_kept || m_kept->stamp.isEmpty() || m_kept->sql != sqlText() || m_kept->params != m_params
+        || m_kept->stamp != m_connection.storeStamp()) {
+        return false;
+    }
+    std::unique_ptr<KeptRows> kept = std::move(m_kept);
+    Q_EMIT aboutToReset();
+    m_table = kept->table;
+    m_fields = kept->fields;
+    m_rows = std::move(kept->rows);
+    m_sortKeys = std::move(kept->sortKeys);
+    if (!m_calculated.isEmpty()) {
+        // Calculated values may depend on more than the row (today's date): work them out.
+        for (Row &row : m_rows)
+            applyCalcFields(row.values);
+    }
+    m_asRead = true;
+    m_readSql = kept->sql;
+    m_readParams = kept->params;
+    m_readStamp = kept->stamp;
+    m_sortExpression.clear();
+    m_buffer.clear();
+    m_modified = false;
+    m_state = State::Browse;
+    rebuildView();
+    m_current = m_view.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.isEmpty();
+    Q_EMIT reset();
+    Q_EMIT stateChanged(m_state);
+    Q_EMIT currentChanged(recNo());
+    return true;
+}
+
+void Dataset::releaseKeptRowsLater()
+{
+    // Releasing a large result takes about as long as reading it: leave it until the screen
+    // shows what replaced it. Timers run after the posted paint requests.
+    if (!m_kept || m_releasePending)
+        return;
+    m_releasePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_releasePending = false;
+        m_kept.reset();
+    });
+}
+
 void Dataset::close()
 {
     if (!isActive())
         return;
     Q_EMIT aboutToReset();
+    if (m_asRead && !m_readStamp.isEmpty()) {
+        m_kept = std::make_unique<KeptRows>(KeptRows { std::move(m_rows), m_fields, m_table,
+            m_readSql, m_readParams, m_readStamp, std::move(m_sortKeys) });
+        releaseKeptRowsLater();
+    }
+    m_asRead = false;
     m_sortKeys.clear();
     m_rows.clear();
     m_view.clear();
@@ -591,6 +655,7 @@ void Dataset::startInsert(int viewIndex)
     row.values.resize(m_fields.size());
     applyCalcFields(row.values);
     m_rows.push_back(row);
+    m_asRead = false;
     viewIndex = std::clamp(viewIndex, 0, int(m_view.size()));
     m_view.insert(viewIndex, int(m_rows.size()) - 1);
     m_current = viewIndex;
@@ -666,6 +731,7 @@ void Dataset::post()
             params);
     }
     row.values = m_buffer;
+    m_asRead = false;
     applyCalcFields(row.values);
     m_sortKeys.clear();
     m_buffer.clear();
@@ -678,6 +744,7 @@ void Dataset::post()
 void Dataset::removeFromView(int viewIndex)
 {
     m_rows[m_view[viewIndex]].deleted = true;
+    m_asRead = false;
     m_view.remove(viewIndex);
     if (m_view.isEmpty())
         m_current = -1;
@@ -926,6 +993,7 @@ void Dataset::restore(const RowSnapshot &snapshot)
     row.rowId = snapshot.rowId;
     row.values = snapshot.values;
     m_rows.push_back(row);
+    m_asRead = false;
     const int at = std::clamp(snapshot.position, 0, int(m_view.size()));
     m_view.insert(at, int(m_rows.size()) - 1);
     m_current = at;

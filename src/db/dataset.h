@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +29,12 @@ class Connection;
  *
  * Leaving a row that has unsaved changes posts it first; an appended row that was never
  * changed is dropped instead. Failures throw DbError and leave the dataset as it was.
+ *
+ * Pages close and open their datasets each time they are shown. When nothing in the store
+ * changed since the rows were read (the connection's store stamp), and the SQL text and
+ * parameters are the same, open() takes the rows kept from close() instead of reading them
+ * again; the result is the same either way. Rows kept and not taken back are released once
+ * the event loop has painted, so that a new result reaches the screen first.
  */
 class Dataset : public QObject
 {
@@ -70,6 +77,8 @@ public:
     /** True while the row being edited has changes that are not posted. */
     bool isModified() const { return m_modified; }
     bool isReadOnly() const { return m_table.isEmpty(); }
+    /** How many times open() read rows from the store rather than taking back kept ones. */
+    int storeReads() const { return m_storeReads; }
     QString tableName() const { return m_table; }
 
     // --- fields
@@ -191,6 +200,21 @@ private:
     int rowIndexAt(int viewIndex) const { return m_view.at(viewIndex); }
     const Row &currentRow() const { return m_rows.at(m_view.at(m_current)); }
     bool matchesFilter(const Row &row) const;
+    /** Takes back the rows kept by close() when they are what reading again would give. */
+    bool reuseKeptRows();
+    void releaseKeptRowsLater();
+
+    /** Rows of a closed dataset, kept in case it is opened again on an unchanged store. */
+    struct KeptRows
+    {
+        std::vector<Row> rows;
+        QVector<FieldDef> fields;
+        QString table;
+        QString sql;
+        QVariantMap params;
+        QByteArray stamp;
+        std::unordered_map<int, std::vector<QCollatorSortKey>> sortKeys;
+    };
 
     Connection &m_connection;
     QStringList m_sql;
@@ -201,6 +225,13 @@ private:
     CalcFieldsHandler m_calcFields;
 
     std::vector<Row> m_rows; ///< rows in the order the store returned them (appends at the end)
+    bool m_asRead = false; ///< m_rows are exactly what the store returned for m_read*
+    QString m_readSql;
+    QVariantMap m_readParams;
+    QByteArray m_readStamp;
+    std::unique_ptr<KeptRows> m_kept;
+    bool m_releasePending = false;
+    int m_storeReads = 0;
     QVector<int> m_view; ///< sorted and filtered order: indexes into m_rows
     int m_current = -1; ///< index into m_view
     bool m_bof = true;

@@ -10,6 +10,11 @@
 
 namespace belvira {
 
+QByteArray Dialect::storeStamp(const QSqlDatabase &) const
+{
+    return {};
+}
+
 void Dialect::readRows(
     const QSqlDatabase &db, const QString &sql, const QVariantMap &params, ResultSink &sink) const
 {

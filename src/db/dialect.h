@@ -82,6 +82,14 @@ public:
     virtual void readRows(const QSqlDatabase &db, const QString &sql, const QVariantMap &params,
         ResultSink &sink) const;
 
+    /**
+     * An opaque mark of the store's contents as this connection sees them: two equal marks
+     * mean that no row and no table changed in between, in this program or in another one.
+     * Empty when the dialect cannot tell or while a transaction is open; then every open
+     * reads again.
+     */
+    virtual QByteArray storeStamp(const QSqlDatabase &db) const;
+
     /** Date values as the store keeps them. */
     virtual QVariant dateToStore(const QDate &date) const = 0;
     virtual QDate dateFromStore(const QVariant &value) const = 0;

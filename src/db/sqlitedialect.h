@@ -25,6 +25,7 @@ public:
     QDate dateFromStore(const QVariant &value) const override;
     void readRows(const QSqlDatabase &db, const QString &sql, const QVariantMap &params,
         ResultSink &sink) const override;
+    QByteArray storeStamp(const QSqlDatabase &db) const override;
 
     /** The SQL expression that folds a text column the way turkishFold() folds text. */
     static QString foldedExpression(const QString &column);

@@ -114,22 +114,55 @@ QVariant naturalValue(sqlite3_stmt *s, int c)
     case SQLITE_NULL:
         return {};
     default: {
-        const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(s, c));
-        const int bytes = sqlite3_column_bytes16(s, c);
-        return QString(reinterpret_cast<const QChar *>(text), bytes / int(sizeof(char16_t)));
+        // The file keeps UTF-8: converting here is cheaper than letting the store convert.
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
+        return QString::fromUtf8(text, sqlite3_column_bytes(s, c));
     }
     }
 }
 
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+        ? *static_cast<sqlite3 *const *>(handle.data())
+        : nullptr;
+}
+
 } // namespace
+
+QByteArray SqliteDialect::storeStamp(const QSqlDatabase &db) const
+{
+    sqlite3 *raw = sqliteHandle(db);
+    if (!raw || !sqlite3_get_autocommit(raw))
+        return {};
+    // data_version moves with every commit of another connection, schema_version with every
+    // change of a table; this connection's own statements are counted by total_changes.
+    sqlite3_int64 dataVersion = 0;
+    sqlite3_int64 schemaVersion = 0;
+    try {
+        Statement versions(
+            raw, QStringLiteral("SELECT * FROM pragma_data_version, pragma_schema_version"));
+        if (sqlite3_step(versions.get()) != SQLITE_ROW)
+            return {};
+        dataVersion = sqlite3_column_int64(versions.get(), 0);
+        schemaVersion = sqlite3_column_int64(versions.get(), 1);
+    } catch (const DbError &) {
+        return {}; // not telling is safe: the rows are read again
+    }
+    QByteArray stamp;
+    stamp.append(reinterpret_cast<const char *>(&raw), sizeof raw);
+    stamp.append(reinterpret_cast<const char *>(&dataVersion), sizeof dataVersion);
+    stamp.append(reinterpret_cast<const char *>(&schemaVersion), sizeof schemaVersion);
+    const sqlite3_int64 changes = sqlite3_total_changes64(raw);
+    stamp.append(reinterpret_cast<const char *>(&changes), sizeof changes);
+    return stamp;
+}
 
 void SqliteDialect::readRows(
     const QSqlDatabase &db, const QString &sql, const QVariantMap &params, ResultSink &sink) const
 {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    sqlite3 *raw = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-        ? *static_cast<sqlite3 *const *>(handle.data())
-        : nullptr;
+    sqlite3 *raw = sqliteHandle(db);
     if (!raw) {
         Dialect::readRows(db, sql, params, sink);
         return;

@@ -51,7 +51,7 @@ StatisticsPage::StatisticsPage(LibraryData &data, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons, 0, Qt::AlignLeft); // stays at the left while no sub-page shows
     layout->addLayout(pages, 1);
 }
 

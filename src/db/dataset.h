@@ -204,8 +204,8 @@ private:
     bool reuseKeptRows();
     void releaseKeptRowsLater();
 
-    /** Rows of a closed dataset, kept in case it is opened again on an unchanged store. */
-    struct KeptRows
+    /** A result as read: its rows and where they came from. */
+    struct RowSet
     {
         std::vector<Row> rows;
         QVector<FieldDef> fields;
@@ -215,6 +215,8 @@ private:
         QByteArray stamp;
         std::unordered_map<int, std::vector<QCollatorSortKey>> sortKeys;
     };
+    /** Makes set the dataset's rows, in browse state on the first row. */
+    void show(RowSet &&set);
 
     Connection &m_connection;
     QStringList m_sql;
@@ -229,7 +231,7 @@ private:
     QString m_readSql;
     QVariantMap m_readParams;
     QByteArray m_readStamp;
-    std::unique_ptr<KeptRows> m_kept;
+    std::unique_ptr<RowSet> m_kept; ///< rows of a closed dataset, for an unchanged store
     bool m_releasePending = false;
     int m_storeReads = 0;
     QVector<int> m_view; ///< sorted and filtered order: indexes into m_rows

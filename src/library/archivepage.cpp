@@ -70,25 +70,25 @@ QWidget *ArchivePage::createTopRow()
     return row;
 }
 
-QVector<ColumnSpec> ArchivePage::columns()
+QVector<GridColumn> ArchivePage::columns()
 {
     // Columns without a pixel width take their field's display width.
     const auto chars = [](const char *field, const QString &title, int displayChars) {
-        ColumnSpec spec(QString::fromLatin1(field), title);
-        spec.displayChars = displayChars;
-        return spec;
+        GridColumn column(QString::fromLatin1(field), title);
+        column.displayChars = displayChars;
+        return column;
     };
     return {
         chars("DemirbasNo", QStringLiteral("D.Baş No"), 7),
-        ColumnSpec(QStringLiteral("KitapAdi"), QStringLiteral("Kitap Adı"), 200),
-        ColumnSpec(QStringLiteral("Yazari"), QStringLiteral("Yazarı"), 150),
-        ColumnSpec(QStringLiteral("Ceviren"), QStringLiteral("Çeviren"), 150),
-        ColumnSpec(QStringLiteral("BasimYeri"), QStringLiteral("Türü"), 120),
+        GridColumn(QStringLiteral("KitapAdi"), QStringLiteral("Kitap Adı"), 200),
+        GridColumn(QStringLiteral("Yazari"), QStringLiteral("Yazarı"), 150),
+        GridColumn(QStringLiteral("Ceviren"), QStringLiteral("Çeviren"), 150),
+        GridColumn(QStringLiteral("BasimYeri"), QStringLiteral("Türü"), 120),
         chars("CiltSayisi", QStringLiteral("Cilt Sayısı"), 10),
         chars("Sayfa", QStringLiteral("Sayfa"), 10),
         chars("BasimYili", QStringLiteral("Basım Yılı"), 10),
-        ColumnSpec(QStringLiteral("Fiyat"), QStringLiteral("Fiyat"), 60),
-        ColumnSpec(QStringLiteral("Ebat"), QStringLiteral("Ebat"), 80),
+        GridColumn(QStringLiteral("Fiyat"), QStringLiteral("Fiyat"), 60),
+        GridColumn(QStringLiteral("Ebat"), QStringLiteral("Ebat"), 80),
     };
 }
 

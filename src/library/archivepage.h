@@ -1,6 +1,6 @@
 #pragma once
 
-#include "columnspec.h"
+#include "gridcolumn.h"
 #include "page.h"
 
 #include <QVector>
@@ -39,7 +39,7 @@ public:
     void setCommands(const std::function<QAction *(const QString &name)> &lookup);
 
     /** The ten columns of SrDBGrid1. */
-    static QVector<ColumnSpec> columns();
+    static QVector<GridColumn> columns();
 
     SrDBGrid *grid() const { return m_grid; }
     TitleSort *titleSort() const { return m_titleSort; }

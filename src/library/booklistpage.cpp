@@ -108,16 +108,16 @@ QWidget *BookListPage::createTopRow()
     return row;
 }
 
-QVector<ColumnSpec> BookListPage::columns()
+QVector<GridColumn> BookListPage::columns()
 {
     // Columns without a pixel width take the width of their field's display width.
     const auto chars = [](const char *field, const QString &title, int displayChars) {
-        ColumnSpec spec(QString::fromLatin1(field), title);
-        spec.displayChars = displayChars;
-        return spec;
+        GridColumn column(QString::fromLatin1(field), title);
+        column.displayChars = displayChars;
+        return column;
     };
     return {
-        ColumnSpec(QStringLiteral("DemirbasNo"), QStringLiteral("D.baş No"), 50),
+        GridColumn(QStringLiteral("DemirbasNo"), QStringLiteral("D.baş No"), 50),
         chars("KitapAdi", QStringLiteral("Kitabın Adı"), 50),
         chars("Yazari", QStringLiteral("Yazarı"), 50),
         chars("Ceviren", QStringLiteral("Çeviren"), 50),
@@ -127,7 +127,7 @@ QVector<ColumnSpec> BookListPage::columns()
         chars("BasimYili", QStringLiteral("B. Yılı"), 4),
         chars("Fiyat", QStringLiteral("Fiyatı"), 20),
         chars("Ebat", QStringLiteral("Ebatları"), 20),
-        ColumnSpec(QStringLiteral("Sayfa"), QStringLiteral("Sayfası"), 40),
+        GridColumn(QStringLiteral("Sayfa"), QStringLiteral("Sayfası"), 40),
     };
 }
 

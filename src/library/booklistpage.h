@@ -1,6 +1,6 @@
 #pragma once
 
-#include "columnspec.h"
+#include "gridcolumn.h"
 #include "page.h"
 
 #include <QDialog>
@@ -58,7 +58,7 @@ public:
     QMenu *contextMenu() const { return m_popup; }
 
     /** The eleven columns of the grid, in index order. */
-    static QVector<ColumnSpec> columns();
+    static QVector<GridColumn> columns();
     /** "  Kayıt Sayısı: <count>  /  <recNo>" */
     static QString positionText(int count, int recNo);
 

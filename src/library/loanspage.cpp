@@ -121,26 +121,26 @@ QWidget *LoansPage::createTopStrip(QWidget *parent)
     return strip;
 }
 
-QVector<ColumnSpec> LoansPage::columns()
+QVector<GridColumn> LoansPage::columns()
 {
-    const auto column = [](const char *field, const QString &title, int displayChars,
-                            Qt::Alignment alignment, Qt::Alignment titleAlignment) {
-        ColumnSpec spec(QString::fromLatin1(field), title, 0, alignment, titleAlignment);
-        spec.displayChars = displayChars;
-        return spec;
+    const auto makeColumn = [](const char *field, const QString &title, int displayChars,
+                                Qt::Alignment alignment, Qt::Alignment titleAlignment) {
+        GridColumn column(QString::fromLatin1(field), title, 0, alignment, titleAlignment);
+        column.displayChars = displayChars;
+        return column;
     };
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
-    ColumnSpec overdue = column("Fark", QStringLiteral("Gecikme"), 10, left, centre);
+    GridColumn overdue = makeColumn("Fark", QStringLiteral("Gecikme"), 10, left, centre);
     overdue.format = circulation::overdueText;
     return {
-        column("DemirbasNo", QStringLiteral("D.Baş No"), 7, left, left),
-        column("KitapAdi", QStringLiteral("Kitap Adı"), 50, left, left),
-        column("ATarih", QStringLiteral("Aldığı Tarih"), 10, centre, centre),
-        column("VTarih", QStringLiteral("İade Edeceği T."), 10, centre, centre),
+        makeColumn("DemirbasNo", QStringLiteral("D.Baş No"), 7, left, left),
+        makeColumn("KitapAdi", QStringLiteral("Kitap Adı"), 50, left, left),
+        makeColumn("ATarih", QStringLiteral("Aldığı Tarih"), 10, centre, centre),
+        makeColumn("VTarih", QStringLiteral("İade Edeceği T."), 10, centre, centre),
         overdue,
-        column("OgrenciAdi", QStringLiteral(" Üyenin: Adı Soyadı"), 30, left, left),
-        column("OgrenciNo", QStringLiteral("Üye No"), 10, left, left),
+        makeColumn("OgrenciAdi", QStringLiteral(" Üyenin: Adı Soyadı"), 30, left, left),
+        makeColumn("OgrenciNo", QStringLiteral("Üye No"), 10, left, left),
     };
 }
 

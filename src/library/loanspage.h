@@ -1,6 +1,6 @@
 #pragma once
 
-#include "columnspec.h"
+#include "gridcolumn.h"
 #include "page.h"
 
 #include <QColor>
@@ -42,7 +42,7 @@ public:
     void setCommands(const std::function<QAction *(const QString &name)> &lookup);
 
     /** The seven columns of DBGrid5; the overdue days read "5 Gün", " Gün" or nothing. */
-    static QVector<ColumnSpec> columns();
+    static QVector<GridColumn> columns();
     /** The selected row's background (light sky blue); other rows are white. */
     static QColor selectedRowColour() { return QColor(166, 202, 240); }
 

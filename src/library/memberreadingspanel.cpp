@@ -216,22 +216,22 @@ void MemberReadingsPanel::createGrids()
     m_readingsGrid = new SrDBGrid(this);
     m_readingsGrid->setObjectName(u"SrDBGrid2"_s);
     statisticsui::styleGrid(m_readingsGrid, Qt::yellow);
-    ColumnSpec title(u"KitapAdi"_s, u"  Kitap Adı"_s);
+    GridColumn title(u"KitapAdi"_s, u"  Kitap Adı"_s);
     title.displayChars = 50;
     // Digits are wider than the average character the display width counts in.
     const int dateWidth
         = m_readingsGrid->fontMetrics().horizontalAdvance(u"00.00.0000"_s) + 4 * TextMargin;
-    ColumnSpec day(u"Tarih"_s, u" Tarih"_s, dateWidth);
-    ColumnSpec pages(u"Sayfa"_s, u"Sayfa"_s);
+    GridColumn day(u"Tarih"_s, u" Tarih"_s, dateWidth);
+    GridColumn pages(u"Sayfa"_s, u"Sayfa"_s);
     pages.displayChars = 6;
     m_readingsGrid->setDataset(&m_data.qOkuma(), { title, day, pages });
 
     m_membersGrid = new SrDBGrid(this);
     m_membersGrid->setObjectName(u"SrDBGrid4"_s);
     statisticsui::styleGrid(m_membersGrid, Qt::yellow);
-    ColumnSpec number(u"UyeNo"_s, u"Üye No"_s);
+    GridColumn number(u"UyeNo"_s, u"Üye No"_s);
     number.displayChars = 7;
-    ColumnSpec name(u"UyeAdi"_s, u" Üye Adı"_s);
+    GridColumn name(u"UyeAdi"_s, u" Üye Adı"_s);
     name.displayChars = 24;
     m_membersGrid->setDataset(&m_data.qUye(), { number, name });
     m_membersGrid->setFixedWidth(MemberListWidth);

@@ -180,11 +180,11 @@ void MembersPage::createGrid()
 
     // The widths follow the fields' display widths: an integer shows 11 characters, a text
     // as many as its column holds.
-    ColumnSpec number(u"UyeNo"_s, u" Üye No"_s, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    GridColumn number(u"UyeNo"_s, u" Üye No"_s, 0, Qt::AlignLeft | Qt::AlignVCenter);
     number.displayChars = 11;
-    ColumnSpec name(u"UyeAdi"_s, u" Adı Soyadı"_s);
+    GridColumn name(u"UyeAdi"_s, u" Adı Soyadı"_s);
     name.displayChars = 30;
-    ColumnSpec address(u"UyeAdres"_s, u" Adresi"_s);
+    GridColumn address(u"UyeAdres"_s, u" Adresi"_s);
     address.displayChars = 70;
     m_grid->setDataset(&m_data.qUye(), { number, name, address });
 

@@ -69,9 +69,9 @@ ReadingCountsPanel::ReadingCountsPanel(Dataset &counts, ReadingCount kind, QWidg
     m_grid = new SrDBGrid(this);
     m_grid->setObjectName(texts.grid);
     statisticsui::styleGrid(m_grid, Qt::green); // lime
-    ColumnSpec name(texts.nameField, texts.nameTitle);
+    GridColumn name(texts.nameField, texts.nameTitle);
     name.displayChars = texts.nameChars;
-    ColumnSpec count(u"Expr1001"_s, texts.countTitle, 0, Qt::AlignCenter, Qt::AlignCenter);
+    GridColumn count(u"Expr1001"_s, texts.countTitle, 0, Qt::AlignCenter, Qt::AlignCenter);
     count.displayChars = 11;
     m_grid->setDataset(&m_counts, { name, count });
     m_titleSort = new TitleSort(this);

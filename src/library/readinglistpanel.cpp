@@ -40,11 +40,11 @@ ReadingListPanel::ReadingListPanel(LibraryData &data, QWidget *parent)
     m_grid = new SrDBGrid(this);
     m_grid->setObjectName(u"SrDBGrid3"_s);
     statisticsui::styleGrid(m_grid, Qt::yellow);
-    ColumnSpec number(u"OgrenciNo"_s, u"Üye No"_s);
+    GridColumn number(u"OgrenciNo"_s, u"Üye No"_s);
     number.displayChars = 7;
-    ColumnSpec name(u"OgrenciAdi"_s, u" Adı Soyadı"_s);
+    GridColumn name(u"OgrenciAdi"_s, u" Adı Soyadı"_s);
     name.displayChars = 30;
-    ColumnSpec title(u"KitapAdi"_s, u" Kitap Adı"_s);
+    GridColumn title(u"KitapAdi"_s, u" Kitap Adı"_s);
     title.displayChars = 50;
     m_grid->setDataset(&m_data.qOkuma(), { number, name, title });
 

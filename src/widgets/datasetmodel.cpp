@@ -41,7 +41,7 @@ void DatasetModel::setDataset(Dataset *dataset)
     endResetModel();
 }
 
-void DatasetModel::setColumns(const QVector<ColumnSpec> &columns)
+void DatasetModel::setColumns(const QVector<GridColumn> &columns)
 {
     beginResetModel();
     m_columns = columns;
@@ -70,9 +70,9 @@ QVariant DatasetModel::value(int row, int column) const
 QString DatasetModel::displayText(int row, int column) const
 {
     const QVariant v = value(row, column);
-    const ColumnSpec &spec = m_columns.at(column);
-    if (spec.format)
-        return spec.format(v);
+    const GridColumn &def = m_columns.at(column);
+    if (def.format)
+        return def.format(v);
     const int field = fieldIndex(column);
     if (field < 0)
         return QString();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "columnspec.h"
 #include "dataset.h"
+#include "gridcolumn.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -12,7 +12,7 @@ namespace belvira {
 
 /**
  * Shows a Dataset as a table: one row per record in the dataset's current order, one column
- * per ColumnSpec. Values are read from the dataset when a view asks for them, so a list of
+ * per GridColumn. Values are read from the dataset when a view asks for them, so a list of
  * 100,000 books costs nothing beyond the rows on screen. The current row shows the dataset's
  * edit buffer while it is being edited.
  *
@@ -28,9 +28,9 @@ public:
     void setDataset(Dataset *dataset);
     Dataset *dataset() const { return m_dataset; }
 
-    void setColumns(const QVector<ColumnSpec> &columns);
-    const QVector<ColumnSpec> &columns() const { return m_columns; }
-    const ColumnSpec &column(int column) const { return m_columns.at(column); }
+    void setColumns(const QVector<GridColumn> &columns);
+    const QVector<GridColumn> &columns() const { return m_columns; }
+    const GridColumn &gridColumn(int column) const { return m_columns.at(column); }
     /** The dataset's field index behind a column; -1 when the dataset has no such field. */
     int fieldIndex(int column) const;
 
@@ -68,7 +68,7 @@ private:
     void resetAll();
 
     QPointer<Dataset> m_dataset;
-    QVector<ColumnSpec> m_columns;
+    QVector<GridColumn> m_columns;
     QVector<int> m_fieldIndexes;
     QVector<TitleStyle> m_titleStyles;
     int m_rowCount = 0; ///< what the views were last told; follows the dataset's signals

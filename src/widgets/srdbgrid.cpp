@@ -42,7 +42,7 @@ SrDBGrid::SrDBGrid(QWidget *parent)
 
 SrDBGrid::~SrDBGrid() = default;
 
-void SrDBGrid::setDataset(Dataset *dataset, const QVector<ColumnSpec> &columns)
+void SrDBGrid::setDataset(Dataset *dataset, const QVector<GridColumn> &columns)
 {
     if (m_dataset)
         disconnect(m_dataset, nullptr, this, nullptr);
@@ -55,11 +55,11 @@ void SrDBGrid::setDataset(Dataset *dataset, const QVector<ColumnSpec> &columns)
         connect(m_dataset, &Dataset::stateChanged, viewport(), qOverload<>(&QWidget::update));
     }
     for (int i = 0; i < columns.size(); ++i) {
-        const ColumnSpec &spec = columns.at(i);
-        if (spec.width > 0)
-            setColumnWidth(i, spec.width);
-        else if (spec.displayChars > 0)
-            setColumnWidth(i, widthForChars(spec.displayChars, spec.title));
+        const GridColumn &column = columns.at(i);
+        if (column.width > 0)
+            setColumnWidth(i, column.width);
+        else if (column.displayChars > 0)
+            setColumnWidth(i, widthForChars(column.displayChars, column.title));
     }
     syncToDataset();
 }

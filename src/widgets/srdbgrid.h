@@ -1,7 +1,7 @@
 #pragma once
 
-#include "columnspec.h"
 #include "dataset.h"
+#include "gridcolumn.h"
 
 #include <QColor>
 #include <QFont>
@@ -48,8 +48,8 @@ public:
     explicit SrDBGrid(QWidget *parent = nullptr);
     ~SrDBGrid() override;
 
-    /** Shows dataset with these columns; widths and alignments come from the specs. */
-    void setDataset(Dataset *dataset, const QVector<ColumnSpec> &columns);
+    /** Shows dataset with these columns; widths and alignments come from the gridColumns. */
+    void setDataset(Dataset *dataset, const QVector<GridColumn> &columns);
     Dataset *dataset() const { return m_dataset; }
     DatasetModel *datasetModel() const { return m_model; }
     /** True when the grid has a dataset and it is open. */

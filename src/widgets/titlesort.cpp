@@ -53,7 +53,7 @@ void TitleSort::titleClicked(SrDBGrid *grid, int column)
     model->setTitleStyle(column, true, markedBackground());
     m_markedColumn = column;
 
-    const QString field = model->column(column).field;
+    const QString field = model->gridColumn(column).field;
     dataset->setSort(nextSortExpression(dataset->sort(), field));
 }
 

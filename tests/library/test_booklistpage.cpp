@@ -166,7 +166,7 @@ private Q_SLOTS:
         QCOMPARE(grid->model()->columnCount(), BookListPage::ColumnCount);
         for (int i = 0; i < BookListPage::ColumnCount; ++i) {
             QCOMPARE(grid->model()->headerData(i, Qt::Horizontal).toString(), titles[i]);
-            QCOMPARE(grid->datasetModel()->column(i).field, fields[i]);
+            QCOMPARE(grid->datasetModel()->gridColumn(i).field, fields[i]);
         }
         QCOMPARE(grid->columnWidth(0), 50);
         QCOMPARE(grid->columnWidth(10), 40);

@@ -140,10 +140,10 @@ private Q_SLOTS:
         const QStringList fields = { "UyeNo", "UyeAdi", "UyeAdres" };
         const QStringList titles = { " Üye No", " Adı Soyadı", " Adresi" };
         for (int c = 0; c < 3; ++c) {
-            QCOMPARE(model->column(c).field, fields[c]);
+            QCOMPARE(model->gridColumn(c).field, fields[c]);
             QCOMPARE(model->headerData(c, Qt::Horizontal).toString(), titles[c]);
         }
-        QVERIFY(model->column(0).alignment & Qt::AlignLeft);
+        QVERIFY(model->gridColumn(0).alignment & Qt::AlignLeft);
         QCOMPARE(grid->color(), QColor(214, 223, 247));
         QCOMPARE(grid->colorAlternative(), QColor(227, 234, 249));
         QCOMPARE(grid->colorSelect(), QColor(Qt::black));

@@ -1,5 +1,5 @@
-#include "columnspec.h"
 #include "datasetmodel.h"
+#include "gridcolumn.h"
 #include "widgetfixture.h"
 
 #include <QBrush>
@@ -11,16 +11,16 @@
 using namespace belvira;
 
 namespace {
-QVector<ColumnSpec> itemColumns()
+QVector<GridColumn> itemColumns()
 {
-    ColumnSpec name { u"Ad"_qs, u" Adı"_qs };
-    ColumnSpec number { u"Sayi"_qs, u"Sayı"_qs };
+    GridColumn name { u"Ad"_qs, u" Adı"_qs };
+    GridColumn number { u"Sayi"_qs, u"Sayı"_qs };
     number.alignment = Qt::AlignRight;
     number.titleAlignment = Qt::AlignHCenter;
-    ColumnSpec date { u"Tarih"_qs, u"Tarih"_qs };
+    GridColumn date { u"Tarih"_qs, u"Tarih"_qs };
     date.alignment = Qt::AlignHCenter;
-    ColumnSpec days { u"Tutar"_qs, u"Gecikme"_qs };
-    days.format = ColumnSpec::numberPattern(u"# Gün"_qs);
+    GridColumn days { u"Tutar"_qs, u"Gecikme"_qs };
+    days.format = GridColumn::numberPattern(u"# Gün"_qs);
     return { name, number, date, days };
 }
 
@@ -59,7 +59,7 @@ private Q_SLOTS:
         QFETCH(QString, pattern);
         QFETCH(QVariant, value);
         QFETCH(QString, expected);
-        QCOMPARE(ColumnSpec::numberPattern(pattern)(value), expected);
+        QCOMPARE(GridColumn::numberPattern(pattern)(value), expected);
     }
 
     void showsFieldsAsText()

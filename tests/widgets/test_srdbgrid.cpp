@@ -17,7 +17,7 @@ namespace {
 const QColor Green(0, 160, 0);
 const QColor Blue(0, 0, 200);
 
-QVector<ColumnSpec> wideColumns()
+QVector<GridColumn> wideColumns()
 {
     return { { u"Ad"_qs, u"Adı"_qs, 200 }, { u"Sayi"_qs, u"Sayı"_qs, 200 } };
 }
@@ -283,7 +283,7 @@ private Q_SLOTS:
     void columnWidthsAndHiding()
     {
         Dataset &items = m_fixture->openWith(2);
-        ColumnSpec chars { u"Ad"_qs, u"Ad"_qs };
+        GridColumn chars { u"Ad"_qs, u"Ad"_qs };
         chars.displayChars = 30;
         m_grid->setDataset(&items, { { u"Sayi"_qs, u"No"_qs, 50 }, chars });
         QCOMPARE(m_grid->columnWidth(0), 50);

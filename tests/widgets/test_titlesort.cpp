@@ -12,7 +12,7 @@
 using namespace belvira;
 
 namespace {
-QVector<ColumnSpec> columns()
+QVector<GridColumn> columns()
 {
     return { { u"Ad"_qs, u"Adı"_qs, 120 }, { u"Sayi"_qs, u"Sayı"_qs, 120 },
         { u"Yok"_qs, u"Yok"_qs, 120 } };

@@ -7,13 +7,13 @@
 namespace belvira {
 
 /** One column of a data grid: which field it shows, under which title, how wide and aligned. */
-struct ColumnSpec
+struct GridColumn
 {
     /** Turns a field value into the cell's text; an empty function shows the default text. */
     using Formatter = std::function<QString(const QVariant &value)>;
 
-    ColumnSpec() = default;
-    ColumnSpec(const QString &field, const QString &title, int width = 0,
+    GridColumn() = default;
+    GridColumn(const QString &field, const QString &title, int width = 0,
         Qt::Alignment alignment = Qt::AlignLeft, Qt::Alignment titleAlignment = Qt::AlignLeft)
         : field(field)
         , title(title)

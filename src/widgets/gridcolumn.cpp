@@ -1,11 +1,11 @@
-#include "columnspec.h"
+#include "gridcolumn.h"
 
 #include <QLocale>
 #include <cmath>
 
 namespace belvira {
 
-ColumnSpec::Formatter ColumnSpec::numberPattern(const QString &pattern)
+GridColumn::Formatter GridColumn::numberPattern(const QString &pattern)
 {
     int end = 0;
     int integerZeros = 0;

@@ -73,6 +73,7 @@ ReadingCountsPanel::ReadingCountsPanel(Dataset &counts, ReadingCount kind, QWidg
     name.displayChars = texts.nameChars;
     GridColumn count(u"Expr1001"_s, texts.countTitle, 0, Qt::AlignCenter, Qt::AlignCenter);
     count.displayChars = 11;
+    count.descendingFirst = true;
     m_grid->setDataset(&m_counts, { name, count });
     m_titleSort = new TitleSort(this);
     m_titleSort->attach(m_grid);

@@ -30,6 +30,8 @@ struct GridColumn
     Qt::Alignment alignment = Qt::AlignLeft;
     Qt::Alignment titleAlignment = Qt::AlignLeft;
     Formatter format;
+    /** The first title click sorts descending: counts read best highest first. */
+    bool descendingFirst = false;
 
     /**
      * A formatter for numeric display patterns such as "# Gün" or "0.00": a leading run of

@@ -32,11 +32,14 @@ void TitleSort::attach(SrDBGrid *grid)
         }));
 }
 
-QString TitleSort::nextSortExpression(const QString &current, const QString &field)
+QString TitleSort::nextSortExpression(
+    const QString &current, const QString &field, bool descendingFirst)
 {
-    if (current.startsWith(field) && !current.contains(QLatin1String(" DESC")))
-        return field + QLatin1String(" DESC");
-    return field + QLatin1String(" ASC");
+    const QString ascending = field + QLatin1String(" ASC");
+    const QString descending = field + QLatin1String(" DESC");
+    if (!current.startsWith(field))
+        return descendingFirst ? descending : ascending;
+    return current.contains(QLatin1String(" DESC")) ? ascending : descending;
 }
 
 void TitleSort::titleClicked(SrDBGrid *grid, int column)
@@ -53,8 +56,8 @@ void TitleSort::titleClicked(SrDBGrid *grid, int column)
     model->setTitleStyle(column, true, markedBackground());
     m_markedColumn = column;
 
-    const QString field = model->gridColumn(column).field;
-    dataset->setSort(nextSortExpression(dataset->sort(), field));
+    const GridColumn &clicked = model->gridColumn(column);
+    dataset->setSort(nextSortExpression(dataset->sort(), clicked.field, clicked.descendingFirst));
 }
 
 bool TitleSort::eventFilter(QObject *watched, QEvent *event)

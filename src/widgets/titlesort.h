@@ -14,7 +14,8 @@ class SrDBGrid;
  *
  * A click on a column title un-marks the remembered column, marks the clicked one (bold
  * title on grey) and sorts the grid's dataset on its field: ascending, or descending when
- * the dataset is already sorted ascending on that field.
+ * the dataset is already sorted ascending on that field (the other way round for a column
+ * marked descendingFirst).
  */
 class TitleSort : public QObject
 {
@@ -35,8 +36,12 @@ public:
      */
     void titleClicked(SrDBGrid *grid, int column);
 
-    /** The sort expression that follows current for a click on field. */
-    static QString nextSortExpression(const QString &current, const QString &field);
+    /**
+     * The sort expression that follows current for a click on field; a field not sorted yet
+     * starts descending when descendingFirst is set.
+     */
+    static QString nextSortExpression(
+        const QString &current, const QString &field, bool descendingFirst = false);
 
     static QColor markedBackground() { return QColor(128, 128, 128); }
 

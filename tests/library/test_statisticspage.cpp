@@ -200,7 +200,11 @@ private Q_SLOTS:
         click("Button3");
         auto *grid = child<SrDBGrid>("DBGrid2");
         clickTitle(grid, 1);
+        QCOMPARE(shownRows(grid), (QStringList { "C|3", "A|2", "B|1" }));
+        clickTitle(grid, 1);
         QCOMPARE(shownRows(grid), (QStringList { "B|1", "A|2", "C|3" }));
+        clickTitle(grid, 0); // names still start ascending
+        QCOMPARE(shownRows(grid), (QStringList { "A|2", "B|1", "C|3" }));
         clickTitle(grid, 1);
         QCOMPARE(shownRows(grid), (QStringList { "C|3", "A|2", "B|1" }));
         QVERIFY(grid->datasetModel()->isTitleBold(1));

@@ -65,20 +65,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("descendingFirst");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("unsorted") << QString() << u"Ad"_qs << u"Ad ASC"_qs;
-        QTest::newRow("ascending on it") << u"Ad ASC"_qs << u"Ad"_qs << u"Ad DESC"_qs;
-        QTest::newRow("descending on it") << u"Ad DESC"_qs << u"Ad"_qs << u"Ad ASC"_qs;
-        QTest::newRow("on another field") << u"Sayi DESC"_qs << u"Ad"_qs << u"Ad ASC"_qs;
+        QTest::newRow("unsorted") << QString() << u"Ad"_qs << false << u"Ad ASC"_qs;
+        QTest::newRow("ascending on it") << u"Ad ASC"_qs << u"Ad"_qs << false << u"Ad DESC"_qs;
+        QTest::newRow("descending on it") << u"Ad DESC"_qs << u"Ad"_qs << false << u"Ad ASC"_qs;
+        QTest::newRow("on another field") << u"Sayi DESC"_qs << u"Ad"_qs << false << u"Ad ASC"_qs;
         // The test is on the text: a field whose name starts another's counts as sorted.
-        QTest::newRow("name is a prefix") << u"KitapAdi ASC"_qs << u"Kitap"_qs << u"Kitap DESC"_qs;
+        QTest::newRow("name is a prefix")
+            << u"KitapAdi ASC"_qs << u"Kitap"_qs << false << u"Kitap DESC"_qs;
+        QTest::newRow("count, unsorted") << QString() << u"Sayi"_qs << true << u"Sayi DESC"_qs;
+        QTest::newRow("count, on another field")
+            << u"Ad ASC"_qs << u"Sayi"_qs << true << u"Sayi DESC"_qs;
+        QTest::newRow("count, descending on it")
+            << u"Sayi DESC"_qs << u"Sayi"_qs << true << u"Sayi ASC"_qs;
+        QTest::newRow("count, ascending on it")
+            << u"Sayi ASC"_qs << u"Sayi"_qs << true << u"Sayi DESC"_qs;
     }
     void nextSortExpression()
     {
         QFETCH(QString, current);
         QFETCH(QString, field);
+        QFETCH(bool, descendingFirst);
         QFETCH(QString, expected);
-        QCOMPARE(TitleSort::nextSortExpression(current, field), expected);
+        QCOMPARE(TitleSort::nextSortExpression(current, field, descendingFirst), expected);
     }
 
     void clicksToggleAndMoveTheMarking()

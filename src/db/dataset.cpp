@@ -52,6 +52,7 @@ void Dataset::addCalculatedField(const FieldDef &field)
     FieldDef f = field;
     f.calculated = true;
     m_calculated.append(f);
+    m_kept.reset(); // kept rows lack the new field
 }
 
 int Dataset::fieldIndex(const QString &name) const

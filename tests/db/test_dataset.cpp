@@ -502,6 +502,13 @@ private Q_SLOTS:
         loans.reopen();
         QCOMPARE(loans.storeReads(), 1);
         QCOMPARE(loans.asFloat(QStringLiteral("Fark")), 3.0);
+
+        // A field declared while closed is in the rows the next open gives.
+        loans.close();
+        loans.addCalculatedField({ QStringLiteral("Iki"), FieldType::Integer, 0, true });
+        loans.open();
+        QCOMPARE(loans.fieldCount(), 17);
+        QVERIFY(loans.value(QStringLiteral("Iki")).isNull());
     }
 
     void keptRowsAreReleasedOnceTheEventLoopRuns()

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -189,6 +190,11 @@ QString LoansPage::dateRefusalText()
     return QStringLiteral("Lütfen süzülecek tarihi gün.ay.yıl olarak eksiksiz giriniz !");
 }
 
+QString LoansPage::impossibleDateText(const QString &shown)
+{
+    return QStringLiteral("%1 diye bir tarih yok. Lütfen geçerli bir tarih giriniz !").arg(shown);
+}
+
 QDate LoansPage::typedDate() const
 {
     const QStringList parts = m_date->displayText().split(QLatin1Char('.'));
@@ -240,8 +246,13 @@ void LoansPage::Button7Click()
     if (m_filterButton->text() == filterCaption()) {
         const QDate day = typedDate();
         if (!day.isValid()) {
+            // Every digit typed yet no such day: say so, rather than ask for a whole date.
+            static const QRegularExpression wholeDate(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}$"));
+            const QString shown = m_date->displayText();
+            const QString text
+                = wholeDate.match(shown).hasMatch() ? impossibleDateText(shown) : dateRefusalText();
             dialogs().beep();
-            dialogs().message(window(), QCoreApplication::applicationName(), dateRefusalText(),
+            dialogs().message(window(), QCoreApplication::applicationName(), text,
                 Dialogs::Icon::None, QMessageBox::Ok);
             return;
         }

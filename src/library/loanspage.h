@@ -48,8 +48,10 @@ public:
 
     static QString filterCaption(); ///< "Eşit/Eski Tarihleri Süz": all loans shown
     static QString sortCaption(); ///< "Sırala": loans due by the date shown
-    /** The refusal of a date field that holds no whole, real date. */
+    /** The refusal of a date field that is not filled in to the last digit. */
     static QString dateRefusalText();
+    /** The refusal of a whole date that names no real day, such as 31.02.2026. */
+    static QString impossibleDateText(const QString &shown);
 
     SrDBGrid *grid() const { return m_grid; }
     TitleSort *titleSort() const { return m_titleSort; }

@@ -183,23 +183,26 @@ private Q_SLOTS:
     void badDatesAreRefused_data()
     {
         QTest::addColumn<QString>("digits");
-        QTest::newRow("empty") << "";
-        QTest::newRow("no year") << "0103";
-        QTest::newRow("short year") << "0103202";
-        QTest::newRow("no such day") << "31022026";
-        QTest::newRow("no such month") << "01132026";
-        QTest::newRow("day zero") << "00032026";
+        QTest::addColumn<QString>("message");
+        const QString incomplete = LoansPage::dateRefusalText();
+        QTest::newRow("empty") << "" << incomplete;
+        QTest::newRow("no year") << "0103" << incomplete;
+        QTest::newRow("short year") << "0103202" << incomplete;
+        QTest::newRow("no such day") << "31022026" << LoansPage::impossibleDateText("31.02.2026");
+        QTest::newRow("no such month") << "01132026" << LoansPage::impossibleDateText("01.13.2026");
+        QTest::newRow("day zero") << "00032026" << LoansPage::impossibleDateText("00.03.2026");
     }
     void badDatesAreRefused()
     {
         QFETCH(QString, digits);
+        QFETCH(QString, message);
         LoansSetup s;
         s.addLoan(1, QDate(2026, 2, 20));
         s.create();
         const QStringList sql = s.loans().sql();
         s.typeDate(digits);
         QTest::mouseClick(s.button("Button7"), Qt::LeftButton);
-        QCOMPARE(s.dialogs.texts(), QStringList({ LoansPage::dateRefusalText() }));
+        QCOMPARE(s.dialogs.texts(), QStringList({ message }));
         QCOMPARE(s.dialogs.beeps(), 1);
         QCOMPARE(s.button("Button7")->text(), QString("Eşit/Eski Tarihleri Süz"));
         QCOMPARE(s.loans().sql(), sql);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -95,16 +96,24 @@ void typingBench(BookListPage &page, int books, int criterion, const QString &ke
                    .arg(grid->model()->rowCount())
                    .arg(books),
             ms, "ms");
-        // Between two keys the event loop runs: the previous result is released there.
-        worstIdle = std::max(worstIdle, timeMs([] { QCoreApplication::processEvents(); }));
+        // Between two keys of a quick typist (about eight a second) the event loop runs and
+        // frees the previous results a slice per pass; a key that comes meanwhile waits for
+        // at most the pass under way.
+        QElapsedTimer typist;
+        typist.start();
+        while (typist.elapsed() < 120)
+            worstIdle = std::max(worstIdle, timeMs([] { QCoreApplication::processEvents(); }));
     }
     std::sort(times.begin(), times.end());
     report(QStringLiteral("  worst keystroke of \"%1\"").arg(keys), times.last(), "ms");
-    report(QStringLiteral("  worst idle work after a keystroke"), worstIdle, "ms");
+    report(QStringLiteral("  longest pass of the event loop between two keys"), worstIdle, "ms");
     // Back to the whole list, one Backspace at a time; the last one reads every book.
     while (search->text().size() > 1)
         key(search, Qt::Key_Backspace);
-    QCoreApplication::processEvents();
+    QElapsedTimer pause;
+    pause.start();
+    while (pause.elapsed() < 300)
+        QCoreApplication::processEvents();
     const double all = untilPainted(grid, [&] { key(search, Qt::Key_Backspace); });
     report(QStringLiteral("last Backspace: whole list again (%1 books)").arg(books), all, "ms");
 }

@@ -4,8 +4,8 @@
 #include "dataset.h"
 #include "dbedit.h"
 #include "deletebook.h"
-#include "errorguard.h"
 #include "fieldlink.h"
+#include "recordtoolbar.h"
 
 #include <QFocusEvent>
 #include <QFrame>
@@ -13,8 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace belvira {
@@ -81,13 +79,6 @@ BookEditor::BookEditor(Dataset &query1, QWidget *parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(createFields());
     layout->addWidget(createButtons());
-
-    connect(&m_query1, &Dataset::reset, this, &BookEditor::updateButtons);
-    connect(&m_query1, &Dataset::rowInserted, this, &BookEditor::updateButtons);
-    connect(&m_query1, &Dataset::rowRemoved, this, &BookEditor::updateButtons);
-    connect(&m_query1, &Dataset::currentChanged, this, &BookEditor::updateButtons);
-    connect(&m_query1, &Dataset::stateChanged, this, &BookEditor::updateButtons);
-    updateButtons();
 }
 
 BookEditor::~BookEditor()
@@ -131,82 +122,32 @@ QWidget *BookEditor::createFields()
     return panel;
 }
 
-QToolButton *BookEditor::addToolButton(
-    QWidget *bar, const QString &name, const QString &hint, int standardIcon)
-{
-    auto button = new QToolButton(bar);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setStatusTip(hint);
-    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(standardIcon)));
-    button->setAutoRaise(true);
-    // The record buttons act on the row of the field that has the focus; it stays there.
-    button->setFocusPolicy(Qt::NoFocus);
-    bar->layout()->addWidget(button);
-    return button;
-}
-
 QWidget *BookEditor::createButtons()
 {
     auto panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("buttonPanel"));
     panel->setFrameShape(QFrame::StyledPanel);
     auto row = new QHBoxLayout(panel);
-    auto bar = new QWidget(panel);
-    bar->setObjectName(QStringLiteral("recordToolBar"));
-    auto barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    barLayout->setSpacing(1);
-
-    m_newButton = addToolButton(
-        bar, QStringLiteral("ToolButton1"), QStringLiteral("Yeni Kayıt"), QStyle::SP_FileIcon);
-    m_deleteButton = addToolButton(
-        bar, QStringLiteral("ToolButton3"), QStringLiteral("Kayıt Sil"), QStyle::SP_TrashIcon);
-    m_postButton = addToolButton(
-        bar, QStringLiteral("ToolButton4"), QStringLiteral("Kaydet"), QStyle::SP_DialogSaveButton);
-    m_cancelButton = addToolButton(
-        bar, QStringLiteral("ToolButton5"), QStringLiteral("İptal"), QStyle::SP_DialogCancelButton);
-    auto separator = new QFrame(bar);
-    separator->setObjectName(QStringLiteral("toolBarSeparator"));
-    separator->setFrameShape(QFrame::VLine);
-    separator->setFrameShadow(QFrame::Sunken);
-    barLayout->addSpacing(4);
-    barLayout->addWidget(separator);
-    barLayout->addSpacing(4);
-    m_firstButton = addToolButton(bar, QStringLiteral("ToolButton7"), QStringLiteral("İlk Kayıt"),
-        QStyle::SP_MediaSkipBackward);
-    m_priorButton = addToolButton(bar, QStringLiteral("ToolButton8"),
-        QStringLiteral("Önceki Kayıt"), QStyle::SP_MediaSeekBackward);
-    m_nextButton = addToolButton(bar, QStringLiteral("ToolButton9"),
-        QStringLiteral("Sonraki Kayıt"), QStyle::SP_MediaSeekForward);
-    m_lastButton = addToolButton(bar, QStringLiteral("ToolButton10"), QStringLiteral("Son Kayıt"),
-        QStyle::SP_MediaSkipForward);
+    m_toolBar
+        = new RecordToolBar(m_query1, QStringLiteral("Kaydet"), QStringLiteral("İptal"), panel);
+    m_toolBar->onClicked(RecordToolBar::New, [this] { newRecord(); });
+    m_toolBar->onClicked(RecordToolBar::Delete, [this] { deleteRecord(); });
+    m_toolBar->onClicked(RecordToolBar::Post, [this] { postRecord(); });
+    m_toolBar->onClicked(RecordToolBar::Cancel, [this] { cancelRecord(); });
+    m_toolBar->onClicked(RecordToolBar::First, [this] { moveTo(&Dataset::first); });
+    m_toolBar->onClicked(RecordToolBar::Prior, [this] { moveTo(&Dataset::prior); });
+    m_toolBar->onClicked(RecordToolBar::Next, [this] { moveTo(&Dataset::next); });
+    m_toolBar->onClicked(RecordToolBar::Last, [this] { moveTo(&Dataset::last); });
 
     auto close = new QPushButton(QStringLiteral("Kapat"), panel);
     close->setObjectName(QStringLiteral("closeButton"));
     // Enter in a field must not close the window.
     close->setAutoDefault(false);
     close->setDefault(false);
-    row->addWidget(bar);
+    row->addWidget(m_toolBar);
     row->addStretch(1);
     row->addWidget(close);
     setTabOrder(m_fields.last(), close);
-
-    connect(m_newButton, &QToolButton::clicked, this, guarded([this](auto &&...) { newRecord(); }));
-    connect(m_deleteButton, &QToolButton::clicked, this,
-        guarded([this](auto &&...) { deleteRecord(); }));
-    connect(
-        m_postButton, &QToolButton::clicked, this, guarded([this](auto &&...) { postRecord(); }));
-    connect(m_cancelButton, &QToolButton::clicked, this,
-        guarded([this](auto &&...) { cancelRecord(); }));
-    connect(m_firstButton, &QToolButton::clicked, this,
-        guarded([this](auto &&...) { moveTo(&Dataset::first); }));
-    connect(m_priorButton, &QToolButton::clicked, this,
-        guarded([this](auto &&...) { moveTo(&Dataset::prior); }));
-    connect(m_nextButton, &QToolButton::clicked, this,
-        guarded([this](auto &&...) { moveTo(&Dataset::next); }));
-    connect(m_lastButton, &QToolButton::clicked, this,
-        guarded([this](auto &&...) { moveTo(&Dataset::last); }));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     return panel;
 }
@@ -268,20 +209,6 @@ void BookEditor::moveTo(void (Dataset::*move)())
     (m_query1.*move)();
 }
 
-void BookEditor::updateButtons()
-{
-    const bool active = m_query1.isActive();
-    const bool editing = m_query1.isEditing();
-    const int recNo = m_query1.recNo();
-    const int count = m_query1.recordCount();
-    m_postButton->setEnabled(editing);
-    m_cancelButton->setEnabled(editing);
-    m_firstButton->setEnabled(active && recNo > 1);
-    m_priorButton->setEnabled(active && recNo > 1);
-    m_nextButton->setEnabled(active && recNo > 0 && recNo < count);
-    m_lastButton->setEnabled(active && recNo > 0 && recNo < count);
-}
-
 void BookEditor::showEvent(QShowEvent *event)
 {
     // A field that had the focus when the window was last hidden never saw it go.
@@ -291,7 +218,7 @@ void BookEditor::showEvent(QShowEvent *event)
     m_inventory->setFocus(Qt::OtherFocusReason);
     if (m_inventory->hasFocus())
         setBackground(m_inventory, Qt::yellow);
-    updateButtons();
+    m_toolBar->updateButtons();
 }
 
 void BookEditor::hideEvent(QHideEvent *event)

@@ -3,12 +3,11 @@
 #include <QDialog>
 #include <QVector>
 
-class QToolButton;
-
 namespace belvira {
 
 class Dataset;
 class DBEdit;
+class RecordToolBar;
 
 /**
  * The book record editor "TForm2": eleven fields on the current row of Query1, record
@@ -50,27 +49,17 @@ protected:
 private:
     QWidget *createFields();
     QWidget *createButtons();
-    QToolButton *addToolButton(
-        QWidget *bar, const QString &name, const QString &hint, int standardIcon);
     void newRecord();
     void deleteRecord();
     void postRecord();
     void cancelRecord();
     /** Pads the inventory number, then moves Query1 (posting or dropping the row left). */
     void moveTo(void (Dataset::*move)());
-    void updateButtons();
 
     Dataset &m_query1;
     QVector<DBEdit *> m_fields;
     DBEdit *m_inventory = nullptr;
-    QToolButton *m_newButton = nullptr; ///< ToolButton1
-    QToolButton *m_deleteButton = nullptr; ///< ToolButton3
-    QToolButton *m_postButton = nullptr; ///< ToolButton4
-    QToolButton *m_cancelButton = nullptr; ///< ToolButton5
-    QToolButton *m_firstButton = nullptr; ///< ToolButton7
-    QToolButton *m_priorButton = nullptr; ///< ToolButton8
-    QToolButton *m_nextButton = nullptr; ///< ToolButton9
-    QToolButton *m_lastButton = nullptr; ///< ToolButton10
+    RecordToolBar *m_toolBar = nullptr;
 };
 
 } // namespace belvira

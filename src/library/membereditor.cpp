@@ -6,7 +6,7 @@
 #include "dbmemo.h"
 #include "dialogs.h"
 #include "error.h"
-#include "errorguard.h"
+#include "recordtoolbar.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -14,8 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace belvira {
@@ -57,13 +55,6 @@ MemberEditor::MemberEditor(Dataset &qUye, QWidget *parent)
     setTabOrder(m_name, m_address);
     setTabOrder(m_address, m_note);
     setTabOrder(m_note, m_closeButton);
-
-    connect(&m_members, &Dataset::reset, this, &MemberEditor::updateButtons);
-    connect(&m_members, &Dataset::stateChanged, this, &MemberEditor::updateButtons);
-    connect(&m_members, &Dataset::currentChanged, this, &MemberEditor::updateButtons);
-    connect(&m_members, &Dataset::rowInserted, this, &MemberEditor::updateButtons);
-    connect(&m_members, &Dataset::rowRemoved, this, &MemberEditor::updateButtons);
-    updateButtons();
 }
 
 MemberEditor::~MemberEditor() = default;
@@ -124,22 +115,6 @@ QWidget *MemberEditor::createFields()
     return panel;
 }
 
-QToolButton *MemberEditor::addToolButton(QWidget *bar, const QString &name, const QString &hint,
-    int standardIcon, std::function<void()> run)
-{
-    auto *button = new QToolButton(bar);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setStatusTip(hint);
-    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(standardIcon)));
-    button->setAutoRaise(true);
-    // Pressing a record button leaves the focus, and its yellow, in the field.
-    button->setFocusPolicy(Qt::NoFocus);
-    connect(button, &QToolButton::clicked, this, guarded([run](auto &&...) { run(); }));
-    bar->layout()->addWidget(button);
-    return button;
-}
-
 QWidget *MemberEditor::createToolBar()
 {
     auto *bar = new QWidget(this);
@@ -148,31 +123,17 @@ QWidget *MemberEditor::createToolBar()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
 
+    m_toolBar = new RecordToolBar(m_members, u"Değişiklikleri Kaydet"_s, u"Geri Al"_s, bar);
     Dataset &members = m_members;
-    m_newButton = addToolButton(bar, u"ToolButton1"_s, u"Yeni Kayıt"_s, QStyle::SP_FileIcon,
-        [this] { ToolButton1Click(); });
-    m_deleteButton = addToolButton(bar, u"ToolButton3"_s, u"Kayıt Sil"_s, QStyle::SP_TrashIcon,
-        [this] { ToolButton3Click(); });
-    m_postButton = addToolButton(bar, u"ToolButton4"_s, u"Değişiklikleri Kaydet"_s,
-        QStyle::SP_DialogSaveButton, [&members] { members.post(); });
-    m_cancelButton = addToolButton(bar, u"ToolButton5"_s, u"Geri Al"_s,
-        QStyle::SP_DialogCancelButton, [&members] { members.cancel(); });
-
-    auto *separator = new QFrame(bar);
-    separator->setFrameShape(QFrame::VLine);
-    separator->setFrameShadow(QFrame::Sunken);
-    layout->addSpacing(4);
-    layout->addWidget(separator);
-    layout->addSpacing(4);
-
-    m_firstButton = addToolButton(bar, u"ToolButton7"_s, u"İlk Kayıt"_s,
-        QStyle::SP_MediaSkipBackward, [&members] { members.first(); });
-    m_priorButton = addToolButton(bar, u"ToolButton8"_s, u"Önceki Kayıt"_s,
-        QStyle::SP_MediaSeekBackward, [&members] { members.prior(); });
-    m_nextButton = addToolButton(bar, u"ToolButton9"_s, u"Sonraki Kayıt"_s,
-        QStyle::SP_MediaSeekForward, [&members] { members.next(); });
-    m_lastButton = addToolButton(bar, u"ToolButton10"_s, u"Son Kayıt"_s,
-        QStyle::SP_MediaSkipForward, [&members] { members.last(); });
+    m_toolBar->onClicked(RecordToolBar::New, [this] { ToolButton1Click(); });
+    m_toolBar->onClicked(RecordToolBar::Delete, [this] { ToolButton3Click(); });
+    m_toolBar->onClicked(RecordToolBar::Post, [&members] { members.post(); });
+    m_toolBar->onClicked(RecordToolBar::Cancel, [&members] { members.cancel(); });
+    m_toolBar->onClicked(RecordToolBar::First, [&members] { members.first(); });
+    m_toolBar->onClicked(RecordToolBar::Prior, [&members] { members.prior(); });
+    m_toolBar->onClicked(RecordToolBar::Next, [&members] { members.next(); });
+    m_toolBar->onClicked(RecordToolBar::Last, [&members] { members.last(); });
+    layout->addWidget(m_toolBar);
 
     m_closeButton = new QPushButton(u"Kapat"_s, bar);
     m_closeButton->setObjectName(u"closeButton"_s);
@@ -204,26 +165,10 @@ void MemberEditor::ToolButton3Click()
         m_members.remove();
 }
 
-void MemberEditor::updateButtons()
-{
-    const bool active = m_members.isActive();
-    const bool editing = m_members.isEditing();
-    const int recNo = m_members.recNo();
-    const int count = active ? m_members.recordCount() : 0;
-    m_newButton->setEnabled(active);
-    m_deleteButton->setEnabled(active);
-    m_postButton->setEnabled(editing);
-    m_cancelButton->setEnabled(editing);
-    m_firstButton->setEnabled(active && recNo > 1);
-    m_priorButton->setEnabled(active && recNo > 1);
-    m_nextButton->setEnabled(active && recNo > 0 && recNo < count);
-    m_lastButton->setEnabled(active && recNo > 0 && recNo < count);
-}
-
 void MemberEditor::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    updateButtons();
+    m_toolBar->updateButtons();
     m_number->setFocus();
 }
 

@@ -1,16 +1,15 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 class QPushButton;
-class QToolButton;
 
 namespace belvira {
 
 class Dataset;
 class DBEdit;
 class DBMemo;
+class RecordToolBar;
 
 /**
  * "Üye Ekle / Düzenle" (TForm5): adds, changes, deletes and browses members on the current
@@ -46,10 +45,6 @@ protected:
 private:
     QWidget *createFields();
     QWidget *createToolBar();
-    QToolButton *addToolButton(QWidget *bar, const QString &name, const QString &hint,
-        int standardIcon, std::function<void()> run);
-    /** Enables save/undo while editing and the moves that lead somewhere. */
-    void updateButtons();
     /** Beeps when a character is typed into a one-line field that is already full. */
     bool refuseOverlongTyping(QObject *watched, QEvent *event);
 
@@ -58,14 +53,7 @@ private:
     DBEdit *m_name = nullptr;
     DBEdit *m_address = nullptr;
     DBMemo *m_note = nullptr;
-    QToolButton *m_newButton = nullptr; ///< ToolButton1
-    QToolButton *m_deleteButton = nullptr; ///< ToolButton3
-    QToolButton *m_postButton = nullptr; ///< ToolButton4
-    QToolButton *m_cancelButton = nullptr; ///< ToolButton5
-    QToolButton *m_firstButton = nullptr; ///< ToolButton7
-    QToolButton *m_priorButton = nullptr; ///< ToolButton8
-    QToolButton *m_nextButton = nullptr; ///< ToolButton9
-    QToolButton *m_lastButton = nullptr; ///< ToolButton10
+    RecordToolBar *m_toolBar = nullptr;
     QPushButton *m_closeButton = nullptr;
 };
 

@@ -167,9 +167,16 @@ void MemberEditor::ToolButton3Click()
 
 void MemberEditor::showEvent(QShowEvent *event)
 {
+    // A field that had the focus when the window was last hidden never saw it go, and one
+    // that gets it before the window is active may not hear of it: set the colours here.
+    for (QWidget *field : { static_cast<QWidget *>(m_number), static_cast<QWidget *>(m_name),
+             static_cast<QWidget *>(m_address), static_cast<QWidget *>(m_note) })
+        setFieldBackground(field, Qt::white);
     QDialog::showEvent(event);
     m_toolBar->updateButtons();
     m_number->setFocus();
+    if (m_number->hasFocus())
+        setFieldBackground(m_number, Qt::yellow);
 }
 
 void MemberEditor::keyPressEvent(QKeyEvent *event)

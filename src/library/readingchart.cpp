@@ -62,7 +62,10 @@ ReadingChart::ReadingChart(const QString &title, const QString &valueTitle, QWid
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
     chart->setMargins(QMargins(4, 4, 8, 4));
+    // The view starts with a chart of its own, which it lets go of, not deletes.
+    QChart *const blank = this->chart();
     setChart(chart);
+    delete blank;
     setRenderHint(QPainter::Antialiasing);
     setMinimumWidth(280);
 }

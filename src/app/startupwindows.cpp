@@ -9,6 +9,9 @@
 #include "settingswindow.h"
 
 #include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace belvira {
 
@@ -63,12 +66,29 @@ QDialog *StartupWindows::createBackup(MainWindow &main)
     return createShell(main, u"TFrmYedek"_s, u" Veritabanı Yedekleme Sihirbazı"_s);
 }
 
+QString StartupWindows::shellNotice()
+{
+    return u"Bu işlem Belvira'nın bu sürümünde henüz yapılamıyor."_s;
+}
+
 QDialog *StartupWindows::createShell(MainWindow &main, const QString &name, const QString &caption)
 {
+    // Repair and backup come with a later version: until then the window says so plainly
+    // instead of standing empty.
     auto dialog = new QDialog(&main);
     dialog->setObjectName(name);
     dialog->setWindowTitle(caption);
-    dialog->resize(420, 300);
+    dialog->resize(420, 160);
+    auto notice = new QLabel(shellNotice(), dialog);
+    notice->setObjectName(u"shellNotice"_s);
+    notice->setWordWrap(true);
+    notice->setAlignment(Qt::AlignCenter);
+    auto close = new QPushButton(u"Kapat"_s, dialog);
+    close->setObjectName(u"closeButton"_s);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
+    auto layout = new QVBoxLayout(dialog);
+    layout->addWidget(notice, 1);
+    layout->addWidget(close, 0, Qt::AlignRight);
     return dialog;
 }
 

@@ -43,6 +43,9 @@ public:
     static QDialog *createRepair(MainWindow &main);
     static QDialog *createBackup(MainWindow &main);
 
+    /** What the repair and backup windows say until they are built. */
+    static QString shellNotice();
+
 private:
     static QDialog *createShell(MainWindow &main, const QString &name, const QString &caption);
 };

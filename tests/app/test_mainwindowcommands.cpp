@@ -2,10 +2,12 @@
 #include "commandlist.h"
 #include "linklabel.h"
 #include "maintoolbar.h"
+#include "startupwindows.h"
 
 #include <QAction>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -131,6 +133,39 @@ private Q_SLOTS:
         QCOMPARE(modalWindowOpenedBy(trigger), window);
         // The window lives on for the next use.
         QVERIFY(f.find<QDialog>(window));
+        QVERIFY(f.window().isVisible());
+    }
+
+    void repairAndBackupSayTheyAreNotReadyYet_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("repair") << u"VTOnar"_s << u"TFrmTamir"_s;
+        QTest::newRow("backup") << u"VTYedekle"_s << u"TFrmYedek"_s;
+    }
+    void repairAndBackupSayTheyAreNotReadyYet()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        AppFixture f;
+        f.start();
+        AppFixture::idle();
+        QString seen;
+        QString notice;
+        QTimer::singleShot(0, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            seen = modal->objectName();
+            if (auto label = modal->findChild<QLabel *>(u"shellNotice"_s))
+                notice = label->text();
+            if (auto close = modal->findChild<QPushButton *>(u"closeButton"_s))
+                QTest::mouseClick(close, Qt::LeftButton);
+        });
+        f.find<QAction>(command)->trigger();
+        QCOMPARE(seen, window);
+        QCOMPARE(notice, StartupWindows::shellNotice());
+        QVERIFY(!f.find<QDialog>(window)->isVisible()); // "Kapat" closed it
         QVERIFY(f.window().isVisible());
     }
 

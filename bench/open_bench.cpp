@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <algorithm>
 
 using namespace belvira;
 using namespace belvira::bench;
@@ -30,6 +31,18 @@ int main(int argc, char **argv)
         report(QStringLiteral("open Query1 (%1 books)").arg(books), openMs, "ms");
         report(QStringLiteral("memory held by the open list (%1 books)").arg(books),
             afterOpen - before, "MB");
+        // Reading again, the best of five: a parameter the SQL does not use makes each open a
+        // fresh read rather than a reuse of the rows kept by close().
+        double bestMs = openMs;
+        for (int round = 1; round <= 5; ++round) {
+            books1.close();
+            QCoreApplication::processEvents(); // the kept rows are released here
+            books1.setParam(QStringLiteral("round"), round);
+            bestMs = std::min(bestMs, timeMs([&] { books1.open(); }));
+        }
+        books1.clearParams();
+        report(
+            QStringLiteral("open Query1 again, best of five (%1 books)").arg(books), bestMs, "ms");
         const double sortMs = timeMs([&] { books1.setSort(QStringLiteral("KitapAdi ASC")); });
         report(QStringLiteral("sort by KitapAdi (%1 books)").arg(books), sortMs, "ms");
         const double locateMs = timeMs([&] {

@@ -7,7 +7,10 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <cstring>
 #include <sqlite3.h>
+#include <utility>
+#include <vector>
 
 namespace belvira {
 
@@ -121,6 +124,87 @@ QVariant naturalValue(sqlite3_stmt *s, int c)
     }
 }
 
+/**
+ * One string per distinct text of a column, shared by every row that holds it.
+ *
+ * Many columns of a catalogue repeat a handful of values (author, kind, size, translator):
+ * taking the string already made saves an allocation and a conversion for each of them, and
+ * the memory of the copies. A column whose values turn out to be mostly different stops
+ * pooling after a few hundred rows, so that titles and numbers pay next to nothing for it.
+ */
+class TextPool
+{
+public:
+    QString take(const char *utf8, int size)
+    {
+        if (!m_pooling)
+            return QString::fromUtf8(utf8, size);
+        if (++m_lookups == TrialLookups && m_hits * 2 < m_lookups) {
+            m_pooling = false;
+            m_slots = {};
+            return QString::fromUtf8(utf8, size);
+        }
+        const size_t hash = qHashBits(utf8, size_t(size));
+        if (!m_slots.empty()) {
+            for (size_t i = hash & mask();; i = (i + 1) & mask()) {
+                const Slot &slot = m_slots[i];
+                if (!slot.used)
+                    break;
+                if (slot.hash == hash && slot.utf8.size() == size
+                    && std::memcmp(slot.utf8.constData(), utf8, size_t(size)) == 0) {
+                    ++m_hits;
+                    return slot.text;
+                }
+            }
+        }
+        QString text = QString::fromUtf8(utf8, size);
+        if (m_count < MaxEntries) {
+            if (size_t(m_count + 1) * 2 > m_slots.size())
+                grow();
+            place({ QByteArray(utf8, size), text, hash, true });
+            ++m_count;
+        }
+        return text;
+    }
+
+private:
+    static constexpr size_t FirstSlotCount = 64; // powers of two, kept at most half full
+    static constexpr int MaxEntries = 2048;
+    static constexpr int TrialLookups = 512;
+
+    struct Slot
+    {
+        QByteArray utf8;
+        QString text;
+        size_t hash = 0;
+        bool used = false;
+    };
+
+    size_t mask() const { return m_slots.size() - 1; }
+    void place(Slot &&slot)
+    {
+        size_t i = slot.hash & mask();
+        while (m_slots[i].used)
+            i = (i + 1) & mask();
+        m_slots[i] = std::move(slot);
+    }
+    void grow()
+    {
+        std::vector<Slot> old = std::exchange(
+            m_slots, std::vector<Slot>(m_slots.empty() ? FirstSlotCount : m_slots.size() * 2));
+        for (Slot &slot : old) {
+            if (slot.used)
+                place(std::move(slot));
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    int m_count = 0;
+    int m_lookups = 0;
+    int m_hits = 0;
+    bool m_pooling = true;
+};
+
 sqlite3 *sqliteHandle(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
@@ -185,6 +269,7 @@ void SqliteDialect::readRows(
         declared.append(declaredType(sqlite3_column_decltype(s, c)));
     }
     const QVector<FieldType> types = sink.columns(names, declared);
+    std::vector<TextPool> pools(static_cast<std::size_t>(columnCount));
 
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -206,7 +291,12 @@ void SqliteDialect::readRows(
                 break;
             case FieldType::Text:
             case FieldType::Memo:
-                values[c] = naturalValue(s, c);
+                if (storage == SQLITE_TEXT) {
+                    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
+                    values[c] = pools[c].take(text, sqlite3_column_bytes(s, c));
+                } else {
+                    values[c] = naturalValue(s, c);
+                }
                 break;
             }
         }

@@ -6,6 +6,7 @@
 #include "testdata.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -520,6 +521,40 @@ private Q_SLOTS:
         m_books->open();
         QCOMPARE(m_books->storeReads(), 2);
         QCOMPARE(titles(*m_books), QStringList { QStringLiteral("A") });
+    }
+
+    void repeatedTextsAreReadOnceAndShared()
+    {
+        // Authors repeat (three of them), titles never do, translators are empty or absent;
+        // more distinct titles than the reader keeps for sharing.
+        const int books = 3000;
+        m_db->exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO Liste (DemirbasNo, KitapAdi, Yazari, Ceviren) SELECT printf('%05d', i), "
+            "'Kitap ' || i, CASE i % 3 WHEN 0 THEN 'Ayşe' WHEN 1 THEN 'Ömer' ELSE 'Ayşe Kaya' END, "
+            "CASE WHEN i % 2 = 0 THEN '' END FROM n")
+                       .arg(books));
+        m_books->open();
+        QCOMPARE(m_books->recordCount(), books);
+        const QString authors[]
+            = { QStringLiteral("Ayşe"), QStringLiteral("Ömer"), QStringLiteral("Ayşe Kaya") };
+        QHash<QString, const QChar *> storage;
+        for (int i = 1; i <= books; ++i) {
+            QCOMPARE(m_books->recNo(), i);
+            QCOMPARE(m_books->value(QStringLiteral("KitapAdi")).toString(),
+                QStringLiteral("Kitap %1").arg(i));
+            const QString author = m_books->value(QStringLiteral("Yazari")).toString();
+            QCOMPARE(author, authors[i % 3]);
+            const QVariant translator = m_books->value(QStringLiteral("Ceviren"));
+            QCOMPARE(translator.isNull(), i % 2 != 0);
+            if (!translator.isNull())
+                QCOMPARE(translator.toString(), QString());
+            // Every row holding the same author holds the same string.
+            const QChar *data = author.constData();
+            QCOMPARE(storage.value(author, data), data);
+            storage.insert(author, data);
+            m_books->next();
+        }
     }
 
     void parametersAreNeverSql()

@@ -169,8 +169,8 @@ void MemberEditor::showEvent(QShowEvent *event)
 {
     // A field that had the focus when the window was last hidden never saw it go, and one
     // that gets it before the window is active may not hear of it: set the colours here.
-    for (QWidget *field : { static_cast<QWidget *>(m_number), static_cast<QWidget *>(m_name),
-             static_cast<QWidget *>(m_address), static_cast<QWidget *>(m_note) })
+    const QList<QWidget *> fields = { m_number, m_name, m_address, m_note };
+    for (QWidget *field : fields)
         setFieldBackground(field, Qt::white);
     QDialog::showEvent(event);
     m_toolBar->updateButtons();

@@ -133,6 +133,22 @@ private Q_SLOTS:
         QCOMPARE(base(s.note()), QColor(Qt::yellow));
     }
 
+    void aStaleYellowIsClearedWhenTheWindowOpens()
+    {
+        EditorSetup s;
+        QVERIFY(s.active);
+        s.editor.hide();
+        // A field left yellow by a focus change the window never heard of.
+        QPalette stale = s.address()->palette();
+        stale.setColor(QPalette::Base, Qt::yellow);
+        s.address()->setPalette(stale);
+        s.editor.show();
+        s.editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.editor));
+        QCOMPARE(s.address()->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(s.number()->palette().color(QPalette::Base), QColor(Qt::yellow));
+    }
+
     void addMember()
     {
         EditorSetup s;

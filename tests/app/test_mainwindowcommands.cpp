@@ -20,8 +20,13 @@ using namespace Qt::StringLiterals;
 using belvira::test::AppFixture;
 
 namespace {
-/** Runs trigger and returns the objectName of the modal window it opened (closing it). */
-QString modalWindowOpenedBy(const std::function<void()> &trigger)
+/**
+ * Runs trigger and returns the objectName of the modal window it opened. The window is
+ * handed to answer, which must close it; by default it is simply closed.
+ */
+QString modalWindowOpenedBy(
+    const std::function<void()> &trigger,
+    const std::function<void(QWidget *)> &answer = [](QWidget *modal) { modal->close(); })
 {
     QString seen;
     QTimer closer;
@@ -30,7 +35,7 @@ QString modalWindowOpenedBy(const std::function<void()> &trigger)
     QObject::connect(&closer, &QTimer::timeout, [&] {
         if (QWidget *modal = QApplication::activeModalWidget()) {
             seen = modal->objectName();
-            modal->close();
+            answer(modal);
         }
     });
     closer.start();
@@ -150,22 +155,23 @@ private Q_SLOTS:
         AppFixture f;
         f.start();
         AppFixture::idle();
-        QString seen;
         QString notice;
-        QTimer::singleShot(0, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            seen = modal->objectName();
-            if (auto label = modal->findChild<QLabel *>(u"shellNotice"_s))
-                notice = label->text();
-            if (auto close = modal->findChild<QPushButton *>(u"closeButton"_s))
-                QTest::mouseClick(close, Qt::LeftButton);
-        });
-        f.find<QAction>(command)->trigger();
+        bool closedByKapat = false;
+        const QString seen = modalWindowOpenedBy([&] { f.find<QAction>(command)->trigger(); },
+            [&](QWidget *modal) {
+                if (auto label = modal->findChild<QLabel *>(u"shellNotice"_s))
+                    notice = label->text();
+                auto close = modal->findChild<QPushButton *>(u"closeButton"_s);
+                if (close && close->text() == u"Kapat"_s) {
+                    QTest::mouseClick(close, Qt::LeftButton);
+                    closedByKapat = !modal->isVisible();
+                }
+                if (modal->isVisible())
+                    modal->close(); // never leave the test waiting on a window
+            });
         QCOMPARE(seen, window);
         QCOMPARE(notice, StartupWindows::shellNotice());
-        QVERIFY(!f.find<QDialog>(window)->isVisible()); // "Kapat" closed it
+        QVERIFY(closedByKapat);
         QVERIFY(f.window().isVisible());
     }
 

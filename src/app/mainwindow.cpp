@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "archivepage.h"
+#include "backupwindow.h"
 #include "bookeditor.h"
 #include "booklistpage.h"
 #include "clock.h"
@@ -19,6 +20,7 @@
 #include "membereditor.h"
 #include "membernotewindow.h"
 #include "memberspage.h"
+#include "repairwindow.h"
 #include "schoolinfowindow.h"
 #include "settingswindow.h"
 #include "statisticspage.h"
@@ -173,9 +175,7 @@ void MainWindow::connectCommands()
     });
     onCommand(u"Ayarlar"_s, [this] { showModal(m_runWindows.settings); });
     onCommand(u"VTYedekle"_s, [this] { showModal(m_runWindows.backup); });
-    // The repair window will take over the database while it runs; until it exists the
-    // connection stays open and the main window stays where it is.
-    onCommand(u"VTOnar"_s, [this] { showModal(m_runWindows.repair); });
+    onCommand(u"VTOnar"_s, [this] { VTOnarExecute(); });
     onCommand(u"KitapAlVer"_s, [this] { KitapAlVerExecute(); });
     connectPageCommands();
 }
@@ -302,6 +302,19 @@ void MainWindow::showPage(Page *page, bool activate)
     }
     if (activate)
         page->activate();
+}
+
+void MainWindow::VTOnarExecute()
+{
+    // The repair swaps the file: nothing of this run may keep it open. There is no way
+    // back from the repair window but closing the program.
+    m_data->connection().close();
+    hide();
+    if (QDialog *repair = m_runWindows.repair) {
+        repair->show();
+        repair->raise();
+        repair->activateWindow();
+    }
 }
 
 void MainWindow::showModal(QDialog *window)

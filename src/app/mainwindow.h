@@ -84,6 +84,8 @@ public Q_SLOTS:
     void BtnMenu6Click(); ///< books held by members
     void UyelerdekiKitaplar2Click(); ///< the same page from the menu, which also resets it
     void KitapAlVerExecute(); ///< lending and returns
+    /** Closes the library database, hides this window and leaves the rest to TFrmTamir. */
+    void VTOnarExecute();
 
 Q_SIGNALS:
     /** Before the exit question, at every close request: the local settings save here. */

@@ -3,6 +3,7 @@
 // and what Belvira.ini remembers.
 #include "archivecommands.h"
 #include "archivepage.h"
+#include "backupwindow.h"
 #include "bookeditor.h"
 #include "booklistpage.h"
 #include "columnchooser.h"
@@ -16,11 +17,14 @@
 #include "membereditor.h"
 #include "membernotewindow.h"
 #include "memberspage.h"
+#include "repairwindow.h"
 #include "schoolinfowindow.h"
 #include "settingswindow.h"
 #include "srdbgrid.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QProcess>
 
 namespace belvira {
 
@@ -63,6 +67,24 @@ void MainWindow::wireRunWindows()
     }
     if (SchoolInfoWindow *school = w.schoolInfo)
         setSchoolNameSource([school] { return school->schoolName(); });
+    if (RepairWindow *repair = w.repair) {
+        repair->setCloseProgram([this] {
+            if (!close())
+                return false;
+            QCoreApplication::quit();
+            return true;
+        });
+    }
+    if (BackupWindow *backup = w.backup) {
+        // The restored files are in place; a new run opens them and asks for a login again.
+        // Leaving without the close steps keeps this run's Belvira.ini from overwriting
+        // the restored one.
+        backup->setAfterRestore([] {
+            QProcess::startDetached(
+                QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+            QCoreApplication::exit(0);
+        });
+    }
 }
 
 namespace {

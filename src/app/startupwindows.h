@@ -1,14 +1,13 @@
 #pragma once
 
-class QDialog;
-class QString;
-
 namespace belvira {
 
+class BackupWindow;
 class BookEditor;
 class MainWindow;
 class MemberEditor;
 class MemberNoteWindow;
+class RepairWindow;
 class SchoolInfoWindow;
 class SettingsWindow;
 
@@ -20,15 +19,11 @@ struct RunWindows
     SettingsWindow *settings = nullptr; ///< "TAyarFrm"
     MemberEditor *memberEditor = nullptr; ///< "TForm5"
     MemberNoteWindow *memberNote = nullptr; ///< "TForm6"
-    QDialog *repair = nullptr; ///< "TFrmTamir"
-    QDialog *backup = nullptr; ///< "TFrmYedek"
+    RepairWindow *repair = nullptr; ///< "TFrmTamir"
+    BackupWindow *backup = nullptr; ///< "TFrmYedek"
 };
 
-/**
- * Builds the windows of RunWindows, each parented to the main window. One function per
- * window, so that a window's real class takes the place of its plain dialog here and
- * nowhere else.
- */
+/** Builds the windows of RunWindows, each parented to the main window, one function each. */
 class StartupWindows
 {
 public:
@@ -40,14 +35,8 @@ public:
     static SettingsWindow *createSettings(MainWindow &main);
     static MemberEditor *createMemberEditor(MainWindow &main);
     static MemberNoteWindow *createMemberNote(MainWindow &main);
-    static QDialog *createRepair(MainWindow &main);
-    static QDialog *createBackup(MainWindow &main);
-
-    /** What the repair and backup windows say until they are built. */
-    static QString shellNotice();
-
-private:
-    static QDialog *createShell(MainWindow &main, const QString &name, const QString &caption);
+    static RepairWindow *createRepair(MainWindow &main);
+    static BackupWindow *createBackup(MainWindow &main);
 };
 
 } // namespace belvira

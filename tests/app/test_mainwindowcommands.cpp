@@ -1,5 +1,6 @@
 #include "appfixture.h"
 #include "commandlist.h"
+#include "librarydata.h"
 #include "linklabel.h"
 #include "maintoolbar.h"
 #include "startupwindows.h"
@@ -117,9 +118,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("window");
         QTest::newRow("Sabit Bilgi button") << u"BtnBilgi"_s << u"TForm3"_s;
         QTest::newRow("Program Ayarları button") << u"BtnAyar"_s << u"TAyarFrm"_s;
-        QTest::newRow("repair in VT. İşlemleri") << u"repairDatabaseEntry"_s << u"TFrmTamir"_s;
         QTest::newRow("backup in VT. İşlemleri") << u"backupDatabaseEntry"_s << u"TFrmYedek"_s;
-        QTest::newRow("repair in Dosya") << u"VeritabaniniOnar1"_s << u"TFrmTamir"_s;
         QTest::newRow("backup in Dosya") << u"VeritabaniniYedekle1"_s << u"TFrmYedek"_s;
     }
     void commandsShowTheirWindowModally()
@@ -141,38 +140,35 @@ private Q_SLOTS:
         QVERIFY(f.window().isVisible());
     }
 
-    void repairAndBackupSayTheyAreNotReadyYet_data()
+    void repairTakesOverFromTheMainWindow_data()
     {
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("window");
-        QTest::newRow("repair") << u"VTOnar"_s << u"TFrmTamir"_s;
-        QTest::newRow("backup") << u"VTYedekle"_s << u"TFrmYedek"_s;
+        QTest::addColumn<QString>("control");
+        QTest::newRow("repair in VT. İşlemleri") << u"repairDatabaseEntry"_s;
+        QTest::newRow("repair in Dosya") << u"VeritabaniniOnar1"_s;
     }
-    void repairAndBackupSayTheyAreNotReadyYet()
+    void repairTakesOverFromTheMainWindow()
     {
-        QFETCH(QString, command);
-        QFETCH(QString, window);
+        QFETCH(QString, control);
         AppFixture f;
         f.start();
         AppFixture::idle();
-        QString notice;
-        bool closedByKapat = false;
-        const QString seen = modalWindowOpenedBy([&] { f.find<QAction>(command)->trigger(); },
-            [&](QWidget *modal) {
-                if (auto label = modal->findChild<QLabel *>(u"shellNotice"_s))
-                    notice = label->text();
-                auto close = modal->findChild<QPushButton *>(u"closeButton"_s);
-                if (close && close->text() == u"Kapat"_s) {
-                    QTest::mouseClick(close, Qt::LeftButton);
-                    closedByKapat = !modal->isVisible();
-                }
-                if (modal->isVisible())
-                    modal->close(); // never leave the test waiting on a window
-            });
-        QCOMPARE(seen, window);
-        QCOMPARE(notice, StartupWindows::shellNotice());
-        QVERIFY(closedByKapat);
-        QVERIFY(f.window().isVisible());
+        QVERIFY(f.window().data().connection().isOpen());
+        QCOMPARE(modalWindowOpenedBy([&] { f.find<QAction>(control)->trigger(); }), QString());
+        auto repair = f.find<QDialog>(u"TFrmTamir"_s);
+        QVERIFY(repair->isVisible());
+        QVERIFY(!repair->isModal());
+        QVERIFY(!f.window().isVisible());
+        // The file is no longer held open by this run.
+        QVERIFY(!f.window().data().connection().isOpen());
+
+        // "İptal" goes through the exit question: No keeps the repair window up, Yes ends.
+        f.dialogs().answer(QMessageBox::No);
+        QTest::mouseClick(repair->findChild<QPushButton *>(u"Button6"_s), Qt::LeftButton);
+        QCOMPARE(f.dialogs().lastText(), u"Programdan çıkmak istiyor musunuz?"_s);
+        QVERIFY(repair->isVisible());
+        f.dialogs().answer(QMessageBox::Yes);
+        QTest::mouseClick(repair->findChild<QPushButton *>(u"Button6"_s), Qt::LeftButton);
+        QVERIFY(!repair->isVisible());
     }
 
     void disabledCommandBlocksItsControls_data()

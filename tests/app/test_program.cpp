@@ -1,4 +1,5 @@
 #include "appfixture.h"
+#include "backupwindow.h"
 #include "librarydata.h"
 #include "program.h"
 #include "schoolinfowindow.h"

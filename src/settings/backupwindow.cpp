@@ -1,0 +1,228 @@
+#include "backupwindow.h"
+
+#include "backupjob.h"
+#include "dialogs.h"
+#include "errorguard.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace belvira {
+
+namespace {
+// File systems of the kernel and of packages: nowhere a teacher keeps a backup.
+bool isPseudoVolume(const QStorageInfo &volume)
+{
+    static const QByteArrayList pseudo
+        = { "tmpfs", "devtmpfs", "proc", "sysfs", "squashfs", "overlay", "cgroup", "cgroup2",
+              "devpts", "securityfs", "pstore", "debugfs", "tracefs", "efivarfs", "autofs",
+              "mqueue", "hugetlbfs", "fusectl", "configfs", "binfmt_misc", "ramfs", "nsfs", "bpf" };
+    if (pseudo.contains(volume.fileSystemType()))
+        return true;
+    const QString root = volume.rootPath();
+    return root.startsWith(QLatin1String("/proc")) || root.startsWith(QLatin1String("/sys"))
+        || root.startsWith(QLatin1String("/dev")) || root.startsWith(QLatin1String("/snap"))
+        || root == QLatin1String("/boot") || root.startsWith(QLatin1String("/boot/"));
+}
+} // namespace
+
+BackupWindow::BackupWindow(const QString &dataFolder, QWidget *parent)
+    : QDialog(parent, Qt::Tool)
+    , m_dataFolder(dataFolder)
+{
+    setObjectName(QStringLiteral("TFrmYedek"));
+    setWindowTitle(QStringLiteral(" Veritabanı Yedekleme Sihirbazı"));
+    setModal(true);
+
+    m_drives = new QComboBox(this);
+    m_drives->setObjectName(QStringLiteral("DriveComboBox1"));
+    m_model = new QFileSystemModel(this);
+    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_model->setReadOnly(true);
+    m_tree = new QTreeView(this);
+    m_tree->setObjectName(QStringLiteral("DirectoryOutline1"));
+    m_tree->setModel(m_model);
+    m_tree->setHeaderHidden(true);
+    for (int column = 1; column < m_model->columnCount(); ++column)
+        m_tree->hideColumn(column);
+    m_tree->setMinimumHeight(220);
+
+    m_folderName = new QLineEdit(QStringLiteral("Yedek"), this);
+    m_folderName->setObjectName(QStringLiteral("Edit1"));
+    m_target = new QLabel(this);
+    m_target->setObjectName(QStringLiteral("targetFolderLabel"));
+    m_target->setWordWrap(true);
+    m_target->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto choices = new QGroupBox(QStringLiteral(" Yedeklenecek Veriler "), this);
+    m_database = new QCheckBox(QStringLiteral("Veritabanı"), choices);
+    m_database->setObjectName(QStringLiteral("CheckBox1"));
+    m_database->setChecked(true);
+    m_settings = new QCheckBox(QStringLiteral("Ayar Dosyaları"), choices);
+    m_settings->setObjectName(QStringLiteral("CheckBox2"));
+    m_users = new QCheckBox(QStringLiteral("Kullanıcılar ve Yetkiler"), choices);
+    m_users->setObjectName(QStringLiteral("CheckBox3"));
+    m_users->setChecked(true);
+    auto choiceLayout = new QVBoxLayout(choices);
+    choiceLayout->addWidget(m_database);
+    choiceLayout->addWidget(m_settings);
+    choiceLayout->addWidget(m_users);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+
+    m_backupButton = new QPushButton(QStringLiteral("Yedekle"), this);
+    m_backupButton->setObjectName(QStringLiteral("BitBtn1"));
+    m_backupButton->setDefault(true);
+    m_restoreButton = new QPushButton(QStringLiteral("Yedeği Geri Yükle..."), this);
+    m_restoreButton->setObjectName(QStringLiteral("restoreButton"));
+
+    auto grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Yedekleme Konumu"), this), 0, 0);
+    grid->addWidget(m_drives, 0, 1);
+    grid->addWidget(m_tree, 1, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Yedekleme Klasörü"), this), 2, 0);
+    grid->addWidget(m_folderName, 2, 1);
+    grid->addWidget(m_target, 3, 0, 1, 2);
+    grid->addWidget(choices, 4, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Durum"), this), 5, 0);
+    grid->addWidget(m_progress, 5, 1);
+    grid->setColumnStretch(1, 1);
+    auto buttons = new QHBoxLayout;
+    buttons->addWidget(m_restoreButton);
+    buttons->addStretch(1);
+    buttons->addWidget(m_backupButton);
+    auto layout = new QVBoxLayout(this);
+    layout->addLayout(grid, 1);
+    layout->addLayout(buttons);
+    resize(480, 580);
+
+    fillVolumes();
+    connect(m_drives, qOverload<int>(&QComboBox::activated), this,
+        guarded([this] { DriveComboBox1Change(); }));
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex &current) {
+            if (current.isValid()) {
+                m_location = m_model->filePath(current);
+                updateTargetText();
+            }
+        });
+    connect(m_folderName, &QLineEdit::textChanged, this, [this] { updateTargetText(); });
+    connect(m_backupButton, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
+    connect(m_restoreButton, &QPushButton::clicked, this, guarded([this] { restoreClick(); }));
+    setLocation(QDir::homePath());
+}
+
+void BackupWindow::fillVolumes()
+{
+    // The home folder first: where a teacher looks first, and writable.
+    m_drives->addItem(
+        QStringLiteral("Ev klasörü (%1)").arg(QDir::toNativeSeparators(QDir::homePath())),
+        QDir::homePath());
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady() || isPseudoVolume(volume))
+            continue;
+        const QString root = volume.rootPath();
+        const QString name = volume.displayName();
+        m_drives->addItem(name == root ? root : QStringLiteral("%1 (%2)").arg(name, root), root);
+    }
+}
+
+void BackupWindow::DriveComboBox1Change()
+{
+    const QString root = m_drives->currentData().toString();
+    m_model->setRootPath(root);
+    m_tree->setRootIndex(m_model->index(root).parent());
+    m_tree->setCurrentIndex(m_model->index(root));
+    m_tree->expand(m_model->index(root));
+    m_location = root;
+    updateTargetText();
+}
+
+void BackupWindow::setLocation(const QString &folder)
+{
+    const QString path = QDir(folder).absolutePath();
+    // The volume whose root holds the folder most closely (the home folder counts as one).
+    int best = 0;
+    int bestLength = -1;
+    for (int i = 0; i < m_drives->count(); ++i) {
+        const QString root = m_drives->itemData(i).toString();
+        const bool holds
+            = path == root || path.startsWith(root.endsWith(u'/') ? root : root + u'/');
+        if (holds && root.size() > bestLength) {
+            best = i;
+            bestLength = int(root.size());
+        }
+    }
+    m_drives->setCurrentIndex(best);
+    const QString root = m_drives->itemData(best).toString();
+    m_model->setRootPath(root);
+    m_tree->setRootIndex(m_model->index(root).parent());
+    const QModelIndex index = m_model->index(path);
+    m_tree->setCurrentIndex(index);
+    m_tree->scrollTo(index);
+    m_tree->expand(index);
+    m_location = path;
+    updateTargetText();
+}
+
+QString BackupWindow::backupFolder() const
+{
+    return QDir::cleanPath(QDir(m_location).filePath(m_folderName->text().trimmed()));
+}
+
+void BackupWindow::updateTargetText()
+{
+    m_target->setText(QStringLiteral("Yedek klasörü: ") + QDir::toNativeSeparators(backupFolder()));
+}
+
+void BackupWindow::showProgress(int percent)
+{
+    m_progress->setValue(percent);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void BackupWindow::BitBtn1Click()
+{
+    BackupJob::Items items;
+    items.setFlag(BackupJob::Item::Database, m_database->isChecked());
+    items.setFlag(BackupJob::Item::Settings, m_settings->isChecked());
+    items.setFlag(BackupJob::Item::Users, m_users->isChecked());
+    if (!items) {
+        dialogs().warning(this, QStringLiteral("Yedekleme için seçim yapılmadı !"));
+        return;
+    }
+    const QString folder = backupFolder();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_backupButton->setEnabled(false);
+    const QStringList failures = BackupJob::run(m_dataFolder, folder, BackupJob::files(items),
+        [this](int, int percent) { showProgress(percent); });
+    m_progress->setValue(0);
+    m_backupButton->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+    if (failures.isEmpty()) {
+        dialogs().information(this, QStringLiteral("Yedekleme işlemi başarıyla tamamlandı."));
+    } else {
+        dialogs().error(this,
+            QStringLiteral("Yedekleme tamamlanamadı. Şu dosyalar yedeklenemedi:\n\n")
+                + failures.join(u'\n'));
+    }
+}
+
+} // namespace belvira

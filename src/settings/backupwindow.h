@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTreeView;
+
+namespace belvira {
+
+/**
+ * " Veritabanı Yedekleme Sihirbazı" (TFrmYedek): copies Data.mdb, User.dat and the two INI
+ * files of the data folder into a backup folder the user picks on any mounted volume, and
+ * puts such a backup back. Made once at start, shown modally.
+ */
+class BackupWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit BackupWindow(const QString &dataFolder, QWidget *parent = nullptr);
+
+    /** The folder the backup folder is made in: the one selected in the tree. */
+    QString location() const { return m_location; }
+    /** Chooses the volume that holds folder and selects folder in the tree. */
+    void setLocation(const QString &folder);
+    /** The backup folder a click on "Yedekle" writes to. */
+    QString backupFolder() const;
+
+    /** What runs after a successful restore (the program restarts on the restored files). */
+    void setAfterRestore(std::function<void()> afterRestore)
+    {
+        m_afterRestore = std::move(afterRestore);
+    }
+
+public Q_SLOTS:
+    void DriveComboBox1Change();
+    void BitBtn1Click(); ///< the backup
+    void restoreClick(); ///< "Geri Yükle": a backup back into the data folder
+
+private:
+    void fillVolumes();
+    void updateTargetText();
+    /** Lets the progress bar repaint during the work, without taking clicks. */
+    void showProgress(int percent);
+
+    QString m_dataFolder;
+    QString m_location;
+    QComboBox *m_drives = nullptr;
+    QTreeView *m_tree = nullptr;
+    QFileSystemModel *m_model = nullptr;
+    QLineEdit *m_folderName = nullptr;
+    QCheckBox *m_database = nullptr;
+    QCheckBox *m_settings = nullptr;
+    QCheckBox *m_users = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QLabel *m_target = nullptr;
+    QPushButton *m_backupButton = nullptr;
+    QPushButton *m_restoreButton = nullptr;
+    std::function<void()> m_afterRestore;
+};
+
+} // namespace belvira

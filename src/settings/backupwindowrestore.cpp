@@ -1,0 +1,83 @@
+// The backup window's way back: a backup folder into the data folder.
+#include "backuprestore.h"
+#include "backupwindow.h"
+#include "bytesizetext.h"
+#include "dialogs.h"
+#include "error.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+
+namespace belvira {
+
+namespace {
+QString describe(const QList<BackupRestore::Entry> &entries)
+{
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    QStringList lines;
+    for (const BackupRestore::Entry &entry : entries) {
+        lines.append(QStringLiteral("%1  (%2, %3)")
+                         .arg(entry.name, byteSizeText(entry.size),
+                             turkish.toString(entry.modified, QStringLiteral("dd.MM.yyyy HH:mm"))));
+    }
+    return lines.join(u'\n');
+}
+} // namespace
+
+void BackupWindow::restoreClick()
+{
+    const QString folder = dialogs().chooseFolder(
+        this, QStringLiteral("Geri yüklenecek yedek klasörünü seçin"), backupFolder());
+    if (folder.isEmpty())
+        return;
+    const QList<BackupRestore::Entry> entries = BackupRestore::contents(folder);
+    if (entries.isEmpty()) {
+        dialogs().warning(this,
+            QStringLiteral("Seçilen klasörde Belvira yedeği bulunamadı:\n")
+                + QDir::toNativeSeparators(folder));
+        return;
+    }
+    if (!dialogs().confirm(this,
+            QStringLiteral("'%1' klasöründeki yedek geri yüklenecek:\n\n%2\n\n"
+                           "Şimdiki dosyalar ayrı bir klasörde saklanacak ve program yeniden "
+                           "başlatılacak. Devam edilsin mi?")
+                .arg(QDir::toNativeSeparators(folder), describe(entries)))) {
+        return;
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString refusal = BackupRestore::refusal(folder, entries);
+    QString safety;
+    QString failure;
+    if (refusal.isEmpty()) {
+        try {
+            safety = BackupRestore::setAside(m_dataFolder, entries);
+            BackupRestore::putInPlace(folder, entries, m_dataFolder, safety);
+        } catch (const DbError &e) {
+            failure = e.message();
+        }
+    }
+    QApplication::restoreOverrideCursor();
+
+    if (!refusal.isEmpty()) {
+        dialogs().error(this,
+            QStringLiteral("Bu yedek geri yüklenemez; hiçbir dosya değiştirilmedi.\n\n") + refusal);
+        return;
+    }
+    if (!failure.isEmpty()) {
+        dialogs().error(this,
+            QStringLiteral("Yedek geri yüklenemedi; şimdiki dosyalar yerinde bırakıldı.\n\n")
+                + failure);
+        return;
+    }
+    dialogs().information(this,
+        QStringLiteral("Yedek geri yüklendi. Önceki dosyalar şu klasörde saklandı:\n%1\n\n"
+                       "Program şimdi yeniden başlatılacak.")
+            .arg(QDir::toNativeSeparators(safety)));
+    accept();
+    if (m_afterRestore)
+        m_afterRestore();
+}
+
+} // namespace belvira

@@ -1,0 +1,336 @@
+// The backup window and what stands behind it: snapshot copies of live databases, the
+// chosen files and only those, failures reported, and a backup put back or refused.
+#include "backupjob.h"
+#include "backupwindow.h"
+#include "connection.h"
+#include "databasefile.h"
+#include "libraryschema.h"
+#include "scripteddialogs.h"
+#include "testdata.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace belvira;
+using belvira::test::ScriptedDialogs;
+
+namespace {
+const QString kSuccess = QStringLiteral("Yedekleme işlemi başarıyla tamamlandı.");
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &contents)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(contents);
+}
+
+qint64 bookCount(const QString &path)
+{
+    return databasefile::rowCounts(path).value(QStringLiteral("Liste"), -1);
+}
+
+QSet<QString> fileNames(const QString &folder)
+{
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    return QSet<QString>(names.begin(), names.end());
+}
+} // namespace
+
+class TestBackup : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<Connection> m_library; ///< the program's own connection, kept open
+
+    QString data() const { return m_dir->filePath(QStringLiteral("data")); }
+    QString dataFile(const QString &name) const { return QDir(data()).filePath(name); }
+
+    void addBooks(int from, int count)
+    {
+        Transaction tx(*m_library);
+        for (int n = from; n < from + count; ++n)
+            test::insertBook(*m_library, QStringLiteral("Liste"), test::fullBook(n));
+        tx.commit();
+    }
+
+    /** Runs the window's backup into parent/name with the given boxes ticked. */
+    void backUp(BackupWindow &window, const QString &parent, const QString &name, bool database,
+        bool settings, bool users)
+    {
+        window.setLocation(parent);
+        window.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(name);
+        window.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(database);
+        window.findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->setChecked(settings);
+        window.findChild<QCheckBox *>(QStringLiteral("CheckBox3"))->setChecked(users);
+        QTest::mouseClick(
+            window.findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir().mkpath(data()));
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_library = std::make_unique<Connection>();
+        m_library->openSqlite(dataFile(QStringLiteral("Data.mdb")), libraryTables());
+        addBooks(1, 20);
+        Connection users;
+        users.openSqlite(dataFile(QStringLiteral("User.dat")), {});
+        users.exec(QStringLiteral("CREATE TABLE Usuarios (IdUser INTEGER, Login TEXT)"));
+        users.exec(QStringLiteral("INSERT INTO Usuarios VALUES (1, 'admin')"));
+        writeFile(dataFile(QStringLiteral("Belvira.ini")), "[Okul]\nAd=Atatürk\n");
+        writeFile(dataFile(QStringLiteral("Settings.ini")), "[Kisitlama]\nSure=15\n");
+    }
+    void cleanup()
+    {
+        m_library.reset();
+        m_dialogs.reset();
+        m_dir.reset();
+    }
+
+    void copyOfADatabaseBeingWrittenIsConsistent()
+    {
+        // Big enough for the copy to take several steps; the writer commits between them,
+        // which makes the copy start over, and holds an open transaction at the end.
+        {
+            Transaction tx(*m_library);
+            for (int n = 0; n < 3000; ++n) {
+                m_library->exec(QStringLiteral("INSERT INTO Uyeler (UyeNo, UyeAdi, UyeAciklama) "
+                                               "VALUES (:n, 'Üye', :note)"),
+                    { { QStringLiteral("n"), n }, { QStringLiteral("note"), QString(900, u'ş') } });
+            }
+            tx.commit();
+        }
+        const QString target = m_dir->filePath(QStringLiteral("Data.mdb"));
+        int writes = 0;
+        databasefile::copy(dataFile(QStringLiteral("Data.mdb")), target, [&](int percent) {
+            if (percent < 100 && writes < 3) {
+                addBooks(1000 + 10 * writes, 10);
+                ++writes;
+            }
+        });
+        QVERIFY(writes > 0);
+        m_library->begin();
+        addBooks(5000, 5);
+        databasefile::copy(dataFile(QStringLiteral("Data.mdb")), target);
+        m_library->rollback();
+
+        QCOMPARE(databasefile::check(target), QString());
+        // The committed rows, and not the ones of the transaction still open.
+        QCOMPARE(bookCount(target), 20 + 10 * writes);
+        QCOMPARE(databasefile::rowCounts(target).value(QStringLiteral("Uyeler")), 3000);
+        // Nothing left under a temporary name.
+        QCOMPARE(fileNames(m_dir->path()), QSet<QString> { QStringLiteral("Data.mdb") });
+    }
+
+    void backupCopiesTheChosenFiles_data()
+    {
+        QTest::addColumn<bool>("database");
+        QTest::addColumn<bool>("settings");
+        QTest::addColumn<bool>("users");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("as it opens")
+            << true << false << true << QStringList { "Data.mdb", "User.dat" };
+        QTest::newRow("database only") << true << false << false << QStringList { "Data.mdb" };
+        QTest::newRow("settings only")
+            << false << true << false << QStringList { "Belvira.ini", "Settings.ini" };
+        QTest::newRow("everything")
+            << true << true << true
+            << QStringList { "Belvira.ini", "Data.mdb", "Settings.ini", "User.dat" };
+    }
+    void backupCopiesTheChosenFiles()
+    {
+        QFETCH(bool, database);
+        QFETCH(bool, settings);
+        QFETCH(bool, users);
+        QFETCH(QStringList, expected);
+        BackupWindow window(data());
+        // The boxes as the window opens.
+        QVERIFY(window.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->isChecked());
+        QVERIFY(!window.findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->isChecked());
+        QVERIFY(window.findChild<QCheckBox *>(QStringLiteral("CheckBox3"))->isChecked());
+        QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), "Yedek");
+
+        // The folder and its missing parents are made inside the chosen location.
+        const QString folder = m_dir->filePath(QStringLiteral("okul/yedekler/Yedek"));
+        backUp(window, m_dir->filePath(QStringLiteral("okul")), QStringLiteral("yedekler/Yedek"),
+            database, settings, users);
+        QCOMPARE(window.backupFolder(), folder);
+        QCOMPARE(m_dialogs->texts(), QStringList { kSuccess });
+        QStringList names = fileNames(folder).values();
+        names.sort();
+        QCOMPARE(names, expected);
+        if (settings) {
+            QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("Belvira.ini"))),
+                readAll(dataFile(QStringLiteral("Belvira.ini"))));
+        }
+        if (database)
+            QCOMPARE(bookCount(QDir(folder).filePath(QStringLiteral("Data.mdb"))), 20);
+    }
+
+    void secondBackupReplacesTheFirst()
+    {
+        BackupWindow window(data());
+        const QString folder = m_dir->filePath(QStringLiteral("Yedek"));
+        backUp(window, m_dir->path(), QStringLiteral("Yedek"), true, true, false);
+        addBooks(100, 5);
+        writeFile(dataFile(QStringLiteral("Settings.ini")), "[Kisitlama]\nSure=30\n");
+        backUp(window, m_dir->path(), QStringLiteral("Yedek"), true, true, false);
+        QCOMPARE(m_dialogs->texts(), QStringList({ kSuccess, kSuccess }));
+        QCOMPARE(bookCount(QDir(folder).filePath(QStringLiteral("Data.mdb"))), 25);
+        QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("Settings.ini"))),
+            QByteArray("[Kisitlama]\nSure=30\n"));
+        QCOMPARE(fileNames(folder).size(), 3);
+    }
+
+    void nothingChosenIsRefused()
+    {
+        BackupWindow window(data());
+        backUp(window, m_dir->path(), QStringLiteral("Yedek"), false, false, false);
+        QCOMPARE(m_dialogs->texts(), QStringList { "Yedekleme için seçim yapılmadı !" });
+        QCOMPARE(m_dialogs->shown().first().icon, Dialogs::Icon::Warning);
+        QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("Yedek"))));
+    }
+
+    void failedCopiesAreReportedNotPraised_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("named");
+        // A file where the backup folder should be: nothing can be written there.
+        QTest::newRow("unwritable target") << "target"
+                                           << "Yedek";
+        QTest::newRow("missing source") << "source"
+                                        << "User.dat";
+    }
+    void failedCopiesAreReportedNotPraised()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, named);
+        if (obstacle == QLatin1String("target"))
+            writeFile(m_dir->filePath(QStringLiteral("Yedek")), "not a folder");
+        else
+            QVERIFY(QFile::remove(dataFile(QStringLiteral("User.dat"))));
+        BackupWindow window(data());
+        backUp(window, m_dir->path(), QStringLiteral("Yedek"), true, false, true);
+        QCOMPARE(m_dialogs->shown().size(), 1);
+        const ScriptedDialogs::Shown shown = m_dialogs->shown().first();
+        QCOMPARE(shown.icon, Dialogs::Icon::Critical);
+        QVERIFY2(shown.text.startsWith(QStringLiteral("Yedekleme tamamlanamadı.")),
+            qPrintable(shown.text));
+        QVERIFY2(shown.text.contains(named), qPrintable(shown.text));
+        QVERIFY(!shown.text.contains(kSuccess));
+    }
+
+    void restorePutsTheBackupBack()
+    {
+        BackupWindow window(data());
+        const QString folder = m_dir->filePath(QStringLiteral("Yedek"));
+        backUp(window, m_dir->path(), QStringLiteral("Yedek"), true, true, true);
+        // Work after the backup, which the restore undoes.
+        addBooks(200, 7);
+        writeFile(dataFile(QStringLiteral("Belvira.ini")), "[Okul]\nAd=Başka\n");
+        const QByteArray changedIni = readAll(dataFile(QStringLiteral("Belvira.ini")));
+
+        bool restarted = false;
+        window.setAfterRestore([&] { restarted = true; });
+        m_dialogs->clear();
+        m_dialogs->answerFolder(folder);
+        m_dialogs->answer(QMessageBox::Yes);
+        QTest::mouseClick(
+            window.findChild<QPushButton *>(QStringLiteral("restoreButton")), Qt::LeftButton);
+
+        // The folder choice, the question and the report.
+        QCOMPARE(m_dialogs->shown().first().caption, "Geri yüklenecek yedek klasörünü seçin");
+        const QStringList texts = m_dialogs->texts().mid(1);
+        QCOMPARE(texts.size(), 2);
+        // The question names the files of the backup with their size and date.
+        QVERIFY2(texts.at(0).contains(QStringLiteral("Data.mdb  (")), qPrintable(texts.at(0)));
+        QVERIFY(texts.at(0).contains(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
+        QVERIFY(texts.at(1).startsWith(QStringLiteral("Yedek geri yüklendi.")));
+        QVERIFY(restarted);
+        // The program's open connection sees the restored rows.
+        QCOMPARE(m_library->scalar(QStringLiteral("SELECT COUNT(*) FROM Liste")).toInt(), 20);
+        QCOMPARE(
+            readAll(dataFile(QStringLiteral("Belvira.ini"))), QByteArray("[Okul]\nAd=Atatürk\n"));
+        // The files as they were before the restore are kept aside.
+        const QStringList kept
+            = QDir(data()).entryList({ QStringLiteral("Geri yükleme öncesi*") }, QDir::Dirs);
+        QCOMPARE(kept.size(), 1);
+        const QDir safety(QDir(data()).filePath(kept.first()));
+        QCOMPARE(bookCount(safety.filePath(QStringLiteral("Data.mdb"))), 27);
+        QCOMPARE(readAll(safety.filePath(QStringLiteral("Belvira.ini"))), changedIni);
+        QCOMPARE(databasefile::check(safety.filePath(QStringLiteral("User.dat"))), QString());
+    }
+
+    void damagedOrForeignBackupIsRefused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("damage");
+        QTest::newRow("damaged database") << "Data.mdb" << QByteArray("garbage");
+        QTest::newRow("damaged users") << "User.dat" << QByteArray("garbage");
+        QTest::newRow("foreign database") << "Data.mdb" << QByteArray("foreign");
+    }
+    void damagedOrForeignBackupIsRefused()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, damage);
+        BackupWindow window(data());
+        const QString folder = m_dir->filePath(QStringLiteral("Yedek"));
+        backUp(window, m_dir->path(), QStringLiteral("Yedek"), true, true, true);
+        const QString path = QDir(folder).filePath(file);
+        if (damage == "foreign") {
+            QVERIFY(QFile::remove(path));
+            Connection other;
+            other.openSqlite(path, {});
+            other.exec(QStringLiteral("CREATE TABLE Fatura (No INTEGER)"));
+        } else {
+            // The header survives, the pages after it do not.
+            QByteArray bytes = readAll(path);
+            for (int i = 100; i < bytes.size(); i += 7)
+                bytes[i] = char(0xA5);
+            writeFile(path, bytes);
+        }
+        addBooks(300, 3);
+        const QByteArray before = readAll(dataFile(QStringLiteral("User.dat")));
+        const QByteArray ini = readAll(dataFile(QStringLiteral("Settings.ini")));
+
+        bool restarted = false;
+        window.setAfterRestore([&] { restarted = true; });
+        m_dialogs->clear();
+        m_dialogs->answerFolder(folder);
+        m_dialogs->answer(QMessageBox::Yes);
+        QTest::mouseClick(
+            window.findChild<QPushButton *>(QStringLiteral("restoreButton")), Qt::LeftButton);
+
+        QCOMPARE(m_dialogs->shown().size(), 3);
+        const ScriptedDialogs::Shown refusal = m_dialogs->shown().last();
+        QCOMPARE(refusal.icon, Dialogs::Icon::Critical);
+        QVERIFY2(refusal.text.contains(file), qPrintable(refusal.text));
+        QVERIFY(refusal.text.contains(QStringLiteral("hiçbir dosya değiştirilmedi")));
+        QVERIFY(!restarted);
+        QCOMPARE(m_library->scalar(QStringLiteral("SELECT COUNT(*) FROM Liste")).toInt(), 23);
+        QCOMPARE(readAll(dataFile(QStringLiteral("User.dat"))), before);
+        QCOMPARE(readAll(dataFile(QStringLiteral("Settings.ini"))), ini);
+        QVERIFY(QDir(data())
+                    .entryList({ QStringLiteral("Geri yükleme öncesi*") }, QDir::Dirs)
+                    .isEmpty());
+    }
+};
+
+QTEST_MAIN(TestBackup)
+#include "test_backup.moc"

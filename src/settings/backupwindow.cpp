@@ -146,11 +146,16 @@ void BackupWindow::fillVolumes()
 
 void BackupWindow::DriveComboBox1Change()
 {
-    const QString root = m_drives->currentData().toString();
+    showVolume(m_drives->currentData().toString());
+}
+
+void BackupWindow::showVolume(const QString &root)
+{
+    // The tree lists the folders of the volume; with none selected the volume itself is
+    // the location.
     m_model->setRootPath(root);
-    m_tree->setRootIndex(m_model->index(root).parent());
-    m_tree->setCurrentIndex(m_model->index(root));
-    m_tree->expand(m_model->index(root));
+    m_tree->setRootIndex(m_model->index(root));
+    m_tree->selectionModel()->clear();
     m_location = root;
     updateTargetText();
 }
@@ -171,13 +176,12 @@ void BackupWindow::setLocation(const QString &folder)
         }
     }
     m_drives->setCurrentIndex(best);
-    const QString root = m_drives->itemData(best).toString();
-    m_model->setRootPath(root);
-    m_tree->setRootIndex(m_model->index(root).parent());
-    const QModelIndex index = m_model->index(path);
-    m_tree->setCurrentIndex(index);
-    m_tree->scrollTo(index);
-    m_tree->expand(index);
+    showVolume(m_drives->itemData(best).toString());
+    if (path != m_location) {
+        const QModelIndex index = m_model->index(path);
+        m_tree->setCurrentIndex(index);
+        m_tree->scrollTo(index);
+    }
     m_location = path;
     updateTargetText();
 }

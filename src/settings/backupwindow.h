@@ -46,6 +46,8 @@ public Q_SLOTS:
 
 private:
     void fillVolumes();
+    /** Shows the folders of a volume (or the home folder) in the tree. */
+    void showVolume(const QString &root);
     void updateTargetText();
     /** Lets the progress bar repaint during the work, without taking clicks. */
     void showProgress(int percent);

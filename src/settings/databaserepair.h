@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <functional>
 
@@ -18,7 +19,7 @@ public:
         Verify, ///< Yedek.mdb sound, same tables and rows
         KeepOld, ///< the old file kept as Data.mdb.eski
         PutInPlace, ///< Yedek.mdb renamed over Data.mdb
-        CheckInPlace, ///< the new Data.mdb sound
+        CheckInPlace, ///< the new Data.mdb opens with the same rows
         Cleanup, ///< Data.mdb.eski removed
     };
 
@@ -51,6 +52,7 @@ private:
     QString m_database;
     QString m_compacted;
     QString m_kept;
+    QMap<QString, qint64> m_rows; ///< rows per table, as the compacted copy was verified
     std::function<void(Step)> m_beforeStep;
 };
 

@@ -100,6 +100,8 @@ int main(int argc, char **argv)
         measure(QStringLiteral("compaction alone (VACUUM INTO)"),
             [&] { databasefile::compact(database, compacted); });
         measure(QStringLiteral("integrity check alone"), [&] { databasefile::check(compacted); });
+        measure(QStringLiteral("structure check alone"),
+            [&] { databasefile::check(compacted, databasefile::Depth::Structure); });
         measure(QStringLiteral("row counts alone"), [&] { databasefile::rowCounts(compacted); });
 
         RepairWindow repair(dir.path());

@@ -30,8 +30,14 @@ void copy(const QString &source, const QString &target, const Progress &progress
  */
 void compact(const QString &source, const QString &target);
 
+/** How deep check() looks. */
+enum class Depth {
+    Full, ///< every page, record and constraint, and every index against its table
+    Structure, ///< the same without comparing indexes with their tables (several times faster)
+};
+
 /** Empty when the file is a sound database; otherwise what is wrong with it. */
-QString check(const QString &path);
+QString check(const QString &path, Depth depth = Depth::Full);
 
 /** Every table of the file with its number of rows. */
 QMap<QString, qint64> rowCounts(const QString &path);

@@ -189,11 +189,12 @@ void compact(const QString &source, const QString &target)
     QFile::setPermissions(target, kOwnerOnly);
 }
 
-QString check(const QString &path)
+QString check(const QString &path, Depth depth)
 {
     try {
         const Handle db(path, false);
-        const QList<QStringList> report = db.rows("PRAGMA integrity_check(20)");
+        const QList<QStringList> report = db.rows(
+            depth == Depth::Full ? "PRAGMA integrity_check(20)" : "PRAGMA quick_check(20)");
         if (report.size() == 1 && report.first().value(0) == QLatin1String("ok"))
             return {};
         QStringList lines;

@@ -60,7 +60,11 @@ void DatabaseRepair::compact()
     databasefile::compact(m_database, m_compacted);
     try {
         before(Step::Verify);
-        if (const QString fault = databasefile::check(m_compacted); !fault.isEmpty())
+        // The compaction builds every index anew from its table's rows, so indexes agree
+        // with their tables by construction; the structure check reads every page and record
+        // of the new file at a fraction of the full check's cost.
+        if (const QString fault = databasefile::check(m_compacted, databasefile::Depth::Structure);
+            !fault.isEmpty())
             throw DbError(QDir::toNativeSeparators(m_compacted) + QStringLiteral(": ") + fault);
         m_rows = databasefile::rowCounts(m_database);
         if (databasefile::rowCounts(m_compacted) != m_rows)

@@ -44,6 +44,12 @@ QStringList BackupJob::run(const QString &dataFolder, const QString &folder,
     }
     const QDir source(dataFolder);
     const QDir target(folder);
+    // A copy renamed over the live file would leave the program writing to a deleted one.
+    if (source.canonicalPath() == target.canonicalPath()) {
+        failures.append(QStringLiteral("%1: yedek, veri klasörünün kendisine alınamaz")
+                            .arg(QDir::toNativeSeparators(folder)));
+        return failures;
+    }
     for (int i = 0; i < files.size(); ++i) {
         const BackupFile &file = files.at(i);
         const QString from = source.filePath(file.name);

@@ -212,10 +212,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("obstacle");
         QTest::addColumn<QString>("named");
         // A file where the backup folder should be: nothing can be written there.
-        QTest::newRow("unwritable target") << "target"
-                                           << "Yedek";
-        QTest::newRow("missing source") << "source"
-                                        << "User.dat";
+        QTest::newRow("unwritable target") << QString("target") << QString("Yedek");
+        QTest::newRow("missing source") << QString("source") << QString("User.dat");
+        // A copy renamed over the live Data.mdb would cut the program off from its data.
+        QTest::newRow("the data folder itself")
+            << QString("itself") << QString("veri klasörünün kendisine");
     }
     void failedCopiesAreReportedNotPraised()
     {
@@ -223,10 +224,13 @@ private Q_SLOTS:
         QFETCH(QString, named);
         if (obstacle == QLatin1String("target"))
             writeFile(m_dir->filePath(QStringLiteral("Yedek")), "not a folder");
-        else
+        else if (obstacle == QLatin1String("source"))
             QVERIFY(QFile::remove(dataFile(QStringLiteral("User.dat"))));
+        const QByteArray live = readAll(dataFile(QStringLiteral("Data.mdb")));
         BackupWindow window(data());
-        backUp(window, m_dir->path(), QStringLiteral("Yedek"), true, false, true);
+        backUp(window, m_dir->path(), obstacle == QLatin1String("itself") ? "data" : "Yedek", true,
+            false, true);
+        QCOMPARE(readAll(dataFile(QStringLiteral("Data.mdb"))), live);
         QCOMPARE(m_dialogs->shown().size(), 1);
         const ScriptedDialogs::Shown shown = m_dialogs->shown().first();
         QCOMPARE(shown.icon, Dialogs::Icon::Critical);

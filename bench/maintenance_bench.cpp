@@ -31,8 +31,8 @@ namespace {
 class SilentDialogs : public Dialogs
 {
 public:
-    QMessageBox::StandardButton message(
-        QWidget *, const QString &, const QString &text, Icon, QMessageBox::StandardButtons) override
+    QMessageBox::StandardButton message(QWidget *, const QString &, const QString &text, Icon,
+        QMessageBox::StandardButtons) override
     {
         last = text;
         return QMessageBox::Ok;
@@ -90,10 +90,12 @@ int main(int argc, char **argv)
             window.findChild<QCheckBox *>(QStringLiteral("CheckBox3"))->setChecked(false);
             auto button = window.findChild<QPushButton *>(QStringLiteral("BitBtn1"));
             for (int run = 1; run <= 2; ++run)
-                measure(QStringLiteral("backup window, Data.mdb, run %1").arg(run), [&] { button->click(); });
+                measure(QStringLiteral("backup window, Data.mdb, run %1").arg(run),
+                    [&] { button->click(); });
             report(QStringLiteral("  said: ") + silent.last, 0, "");
             const QString copy = QDir(dir.path()).filePath(QStringLiteral("Yedek/kopya.mdb"));
-            measure(QStringLiteral("snapshot copy alone"), [&] { databasefile::copy(database, copy); });
+            measure(
+                QStringLiteral("snapshot copy alone"), [&] { databasefile::copy(database, copy); });
         }
 
         const QString compacted = QDir(dir.path()).filePath(QStringLiteral("c.mdb"));

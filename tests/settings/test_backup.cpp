@@ -4,6 +4,7 @@
 #include "backupwindow.h"
 #include "connection.h"
 #include "databasefile.h"
+#include "error.h"
 #include "libraryschema.h"
 #include "scripteddialogs.h"
 #include "testdata.h"
@@ -136,6 +137,20 @@ private Q_SLOTS:
         QCOMPARE(databasefile::rowCounts(target).value(QStringLiteral("Uyeler")), 3000);
         // Nothing left under a temporary name.
         QCOMPARE(fileNames(m_dir->path()), QSet<QString> { QStringLiteral("Data.mdb") });
+    }
+
+    void failedCopyLeavesTheEarlierOneWhole()
+    {
+        const QString target = m_dir->filePath(QStringLiteral("Data.mdb"));
+        databasefile::copy(dataFile(QStringLiteral("Data.mdb")), target);
+        const QByteArray earlier = readAll(target);
+        // A source that is not a database fails half way through the copy.
+        const QString broken = m_dir->filePath(QStringLiteral("broken.mdb"));
+        writeFile(broken, QByteArray(8192, 'x'));
+        QVERIFY_THROWS_EXCEPTION(DbError, databasefile::copy(broken, target));
+        QCOMPARE(readAll(target), earlier);
+        QCOMPARE(fileNames(m_dir->path()),
+            QSet<QString>({ QStringLiteral("Data.mdb"), QStringLiteral("broken.mdb") }));
     }
 
     void backupCopiesTheChosenFiles_data()

@@ -8,6 +8,7 @@
 #include "commandbinding.h"
 #include "commandlist.h"
 #include "dialogs.h"
+#include "error.h"
 #include "errorguard.h"
 #include "idlepass.h"
 #include "leftmenupanel.h"
@@ -306,8 +307,21 @@ void MainWindow::showPage(Page *page, bool activate)
 
 void MainWindow::VTOnarExecute()
 {
-    // The repair swaps the file: nothing of this run may keep it open. There is no way
-    // back from the repair window but closing the program.
+    // The repair swaps the file: nothing of this run may keep it open. An edit still
+    // pending is saved first; when that fails the repair does not start.
+    try {
+        for (Dataset *dataset : m_data->datasets()) {
+            const Dataset::State state = dataset->state();
+            if (state == Dataset::State::Edit || state == Dataset::State::Insert)
+                dataset->post();
+        }
+    } catch (const DbError &e) {
+        dialogs().error(this,
+            u"Kaydedilmemiş bir değişiklik kaydedilemedi; onarım başlatılmadı.\n\n"_s
+                + e.message());
+        return;
+    }
+    // There is no way back from the repair window but closing the program.
     m_data->connection().close();
     hide();
     if (QDialog *repair = m_runWindows.repair) {

@@ -1,5 +1,7 @@
 #include "appfixture.h"
 #include "commandlist.h"
+#include "databasefile.h"
+#include "dataset.h"
 #include "librarydata.h"
 #include "linklabel.h"
 #include "maintoolbar.h"
@@ -8,6 +10,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -169,6 +172,21 @@ private Q_SLOTS:
         f.dialogs().answer(QMessageBox::Yes);
         QTest::mouseClick(repair->findChild<QPushButton *>(u"Button6"_s), Qt::LeftButton);
         QVERIFY(!repair->isVisible());
+    }
+
+    void repairSavesAPendingEditFirst()
+    {
+        AppFixture f;
+        f.start();
+        AppFixture::idle();
+        Dataset &books = f.window().data().query1();
+        books.open();
+        books.append();
+        books.setValue(u"DemirbasNo"_s, u"0042"_s);
+        f.window().command(u"VTOnar"_s)->trigger();
+        QVERIFY(!f.window().data().connection().isOpen());
+        const QString database = QDir(f.folder()).filePath(u"Data.mdb"_s);
+        QCOMPARE(databasefile::rowCounts(database).value(u"Liste"_s), 1);
     }
 
     void disabledCommandBlocksItsControls_data()

@@ -31,6 +31,12 @@ void BackupWindow::restoreClick()
         this, QStringLiteral("Geri yüklenecek yedek klasörünü seçin"), backupFolder());
     if (folder.isEmpty())
         return;
+    if (QDir(folder).canonicalPath() == QDir(m_dataFolder).canonicalPath()) {
+        dialogs().warning(this,
+            QStringLiteral(
+                "Seçilen klasör programın kendi veri klasörü; bir yedek klasörü seçiniz."));
+        return;
+    }
     const QList<BackupRestore::Entry> entries = BackupRestore::contents(folder);
     if (entries.isEmpty()) {
         dialogs().warning(this,

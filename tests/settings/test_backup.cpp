@@ -296,6 +296,32 @@ private Q_SLOTS:
         QCOMPARE(databasefile::check(safety.filePath(QStringLiteral("User.dat"))), QString());
     }
 
+    void restoreRefusesTheDataFolderAndEmptyFolders_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("the data folder") << QString("data") << QString("veri klasörü");
+        QTest::newRow("no backup in it") << QString("bos") << QString("yedeği bulunamadı");
+    }
+    void restoreRefusesTheDataFolderAndEmptyFolders()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, said);
+        QVERIFY(QDir().mkpath(m_dir->filePath(folder)));
+        const QByteArray before = readAll(dataFile(QStringLiteral("Data.mdb")));
+        BackupWindow window(data());
+        bool restarted = false;
+        window.setAfterRestore([&] { restarted = true; });
+        m_dialogs->answerFolder(m_dir->filePath(folder));
+        QTest::mouseClick(
+            window.findChild<QPushButton *>(QStringLiteral("restoreButton")), Qt::LeftButton);
+        QCOMPARE(m_dialogs->shown().size(), 2);
+        QCOMPARE(m_dialogs->shown().last().icon, Dialogs::Icon::Warning);
+        QVERIFY2(m_dialogs->lastText().contains(said), qPrintable(m_dialogs->lastText()));
+        QVERIFY(!restarted);
+        QCOMPARE(readAll(dataFile(QStringLiteral("Data.mdb"))), before);
+    }
+
     void damagedOrForeignBackupIsRefused_data()
     {
         QTest::addColumn<QString>("file");

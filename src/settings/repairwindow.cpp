@@ -185,7 +185,11 @@ void RepairWindow::finishFailed(const QString &reason)
 {
     m_state = State::Finished;
     m_status->setEnabled(true);
+    // The maroon regular style: the colour and the weight of the plain template text.
     m_status->setStyleSheet(kMaroon);
+    QFont regular = m_status->font();
+    regular.setBold(false);
+    m_status->setFont(regular);
     m_status->setText(QStringLiteral("Hata! Veritabanının adı değiştirilmiş veya kullanımda !"));
     // The fixed text above does not say which file or why; the program's own reason does.
     m_detail->setText(reason);

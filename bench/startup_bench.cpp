@@ -1,31 +1,77 @@
-// Start-up: from the program's entry to a shown main window (offscreen), on an empty data
-// folder (first start: Data.mdb created) and on one holding 100,000 books.
+// Start-up: from the program's entry to the login dialog shown (offscreen), and from OK
+// pressed in it to the painted main window; on an empty data folder (first start: Data.mdb
+// and User.dat created) and on one holding 100,000 books.
 #include "application.h"
 #include "benchutil.h"
 #include "catalogue.h"
+#include "dialogs.h"
 #include "librarydata.h"
+#include "logindialog.h"
 #include "mainwindow.h"
 #include "program.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace belvira;
 using namespace belvira::bench;
 
 namespace {
-double startToShown(const QString &folder)
+/** Message boxes that answer at once, so that only the program's own work is timed. */
+class QuietDialogs : public Dialogs
+{
+public:
+    QMessageBox::StandardButton message(
+        QWidget *, const QString &, const QString &, Icon, QMessageBox::StandardButtons) override
+    {
+        return QMessageBox::Ok;
+    }
+    bool inputText(QWidget *, const QString &, const QString &, QString *, bool) override
+    {
+        return false;
+    }
+    QString chooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
+    void beep() override { }
+};
+
+struct StartTimes
+{
+    double toLoginDialog = 0;
+    double okToShownWindow = 0;
+};
+
+StartTimes startTimed(const QString &folder)
 {
     QElapsedTimer timer;
+    StartTimes times;
+    qint64 okPressed = 0;
+    std::function<void()> answer = [&] {
+        auto dialog = qobject_cast<LoginDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !QTest::qWaitForWindowExposed(dialog)) {
+            QTimer::singleShot(0, answer);
+            return;
+        }
+        times.toLoginDialog = double(timer.nsecsElapsed()) / 1e6;
+        dialog->findChild<QLineEdit *>(QStringLiteral("EditUsuario"))
+            ->setText(QStringLiteral("Admin"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("EditSenha"))
+            ->setText(QStringLiteral("Vorek"));
+        okPressed = timer.nsecsElapsed();
+        dialog->findChild<QPushButton *>(QStringLiteral("btOK"))->click();
+    };
+    QTimer::singleShot(0, answer);
     timer.start();
     auto window = Program::start(folder);
     if (!window || !QTest::qWaitForWindowExposed(window.get()))
         qFatal("the main window did not show");
     QCoreApplication::processEvents();
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    times.okToShownWindow = double(timer.nsecsElapsed() - okPressed) / 1e6;
     window->hide();
-    return ms;
+    return times;
 }
 } // namespace
 
@@ -35,11 +81,16 @@ int main(int argc, char **argv)
     process.start();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
+    QuietDialogs dialogs;
+    setDialogs(&dialogs);
     report(QStringLiteral("application object ready"), double(process.nsecsElapsed()) / 1e6, "ms");
 
     QTemporaryDir empty;
-    report(QStringLiteral("first start on an empty folder, to shown window"),
-        startToShown(empty.path()), "ms");
+    const StartTimes first = startTimed(empty.path());
+    report(QStringLiteral("first start on an empty folder, to the login dialog shown"),
+        first.toLoginDialog, "ms");
+    report(QStringLiteral("first start on an empty folder, OK to the shown main window"),
+        first.okToShownWindow, "ms");
 
     for (int books : sizesFromArguments(argc, argv)) {
         QTemporaryDir dir;
@@ -47,9 +98,13 @@ int main(int argc, char **argv)
             LibraryData data(dir.path());
             generateCatalogue(data.connection(), { books, 500, 1000, 5000 });
         }
-        report(QStringLiteral("start with %1 books, to shown window").arg(books),
-            startToShown(dir.path()), "ms");
+        const StartTimes times = startTimed(dir.path());
+        report(QStringLiteral("start with %1 books, to the login dialog shown").arg(books),
+            times.toLoginDialog, "ms");
+        report(QStringLiteral("start with %1 books, OK to the shown main window").arg(books),
+            times.okToShownWindow, "ms");
     }
     report(QStringLiteral("peak resident memory"), peakResidentMb(), "MB");
+    setDialogs(nullptr);
     return 0;
 }

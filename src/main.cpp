@@ -16,8 +16,9 @@ int main(int argc, char *argv[])
     parser.addOption(dataDir);
     parser.process(app);
 
-    const auto window = belvira::Program::start(parser.value(dataDir));
+    int exitCode = 1;
+    const auto window = belvira::Program::start(parser.value(dataDir), &exitCode);
     if (!window)
-        return 1;
+        return exitCode;
     return app.exec();
 }

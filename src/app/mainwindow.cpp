@@ -25,6 +25,7 @@
 #include "schoolinfowindow.h"
 #include "settingswindow.h"
 #include "statisticspage.h"
+#include "userstore.h"
 #include "wheeltokeyfilter.h"
 
 #include <QAction>
@@ -80,6 +81,7 @@ MainWindow::MainWindow(const QString &dataFolder, QWidget *parent)
     connectMenu();
     connectCommands();
     createIdlePass();
+    createAccessControl();
 
     m_wheelFilter = new WheelToKeyFilter(this);
     m_wheelFilter->install();
@@ -93,6 +95,7 @@ MainWindow::~MainWindow()
         m_runWindows.settings, m_runWindows.memberEditor, m_runWindows.memberNote,
         m_runWindows.repair, m_runWindows.backup };
     qDeleteAll(runWindows);
+    setUnhandledErrorLog({});
     delete takeCentralWidget();
     delete m_data;
 }
@@ -363,7 +366,6 @@ void MainWindow::onFirstShow()
     runGuarded([this] { loadLocalSettings(); });
     m_leftPanel->setDate(today());
     updateCaption();
-    applyRights();
     runGuarded([this] { Q_EMIT aboutToOpenShared(); });
     runGuarded([this] { m_data->openShared(); });
     m_idlePass->start();

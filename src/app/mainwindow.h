@@ -1,15 +1,19 @@
 #pragma once
 
 #include "startupwindows.h"
+#include "usercontrol.h"
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 namespace belvira {
 
 class ArchivePage;
 class BookListPage;
 class CommandList;
+class Connection;
+class UserStore;
 class LendingPage;
 class LoansPage;
 class MembersPage;
@@ -74,6 +78,15 @@ public:
      */
     void applyRights();
 
+    /** The access control "ADOUserControl1", bound to User.dat in the data folder. */
+    UserControl &userControl() { return *m_userControl; }
+    /**
+     * Runs the access control's loading sequence: store preparation, the login (through
+     * prompt, or the login dialog when empty) and the rights. Throws when the store cannot
+     * be prepared; the program is to end unless the outcome is LoggedIn.
+     */
+    LoginOutcome logIn(const UserControl::LoginPrompt &prompt = {});
+
 public Q_SLOTS:
     /** "Başlat": opens the left menu and the settings and database buttons. */
     void BtnStartClick();
@@ -86,12 +99,16 @@ public Q_SLOTS:
     void KitapAlVerExecute(); ///< lending and returns
     /** Closes the library database, hides this window and leaves the rest to TFrmTamir. */
     void VTOnarExecute();
+    /** "Kullanıcı Değiştir ...": the login again; closing it keeps the user. */
+    void Logoff1Click();
 
 Q_SIGNALS:
     /** Before the exit question, at every close request: the local settings save here. */
     void aboutToAskExit();
     /** At the first show, before the shared queries open: the local settings load here. */
     void aboutToOpenShared();
+    /** The program ends (Cancel in the login dialog): the local settings are saved. */
+    void programEnding();
 
 protected:
     bool event(QEvent *event) override;
@@ -114,9 +131,19 @@ private:
     void showPage(Page *page, bool activate = true);
     void showModal(QDialog *window);
     void onFirstShow();
+    // The main window's side of the access control (mainwindowaccess.cpp).
+    void createAccessControl();
+    void reconnectUserStore();
+    void ADOUserControl1LoginSucess(const CurrentUser &user);
+    void ADOUserControl1LoginError(const QString &login, const QString &password);
+    void greet(const CurrentUser &user);
+    void endProgram();
 
     QString m_dataFolder;
     LibraryData *m_data = nullptr;
+    Connection *m_userConnection = nullptr; ///< ADOCBaglanti, User.dat
+    std::unique_ptr<UserStore> m_userStore;
+    UserControl *m_userControl = nullptr;
     CommandList *m_commands = nullptr;
     MainMenu *m_menu = nullptr;
     MainToolBar *m_toolBar = nullptr;

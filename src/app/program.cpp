@@ -12,12 +12,28 @@ namespace belvira {
 
 using namespace Qt::StringLiterals;
 
-std::unique_ptr<MainWindow> Program::start(const QString &requestedDataDir)
+bool Program::logIn(MainWindow &window, int *exitCode)
 {
+    const LoginOutcome outcome = window.logIn();
+    if (outcome == LoginOutcome::LoggedIn)
+        return true;
+    // Cancel and too many attempts are the user's choice; a store that cannot be upgraded
+    // is a failure, already explained in its own box.
+    if (exitCode)
+        *exitCode = outcome == LoginOutcome::StoreRefused ? 1 : 0;
+    return false;
+}
+
+std::unique_ptr<MainWindow> Program::start(const QString &requestedDataDir, int *exitCode)
+{
+    if (exitCode)
+        *exitCode = 1;
     QString failure;
     try {
         const QString folder = resolveDataFolder(requestedDataDir);
         auto window = std::make_unique<MainWindow>(folder);
+        if (!logIn(*window, exitCode))
+            return nullptr;
         window->setRunWindows(StartupWindows::createAll(*window));
         // Full size even where no window manager honours the maximised state.
         if (const QScreen *screen = window->screen())

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace belvira {
 
@@ -104,6 +105,17 @@ const TableDef *Connection::table(const QString &name) const
 QStringList Connection::tableNames() const
 {
     return database().tables(QSql::AllTables);
+}
+
+QStringList Connection::columnNames(const QString &table) const
+{
+    const QSqlRecord record = database().record(table);
+    if (record.isEmpty())
+        throw DbError(QStringLiteral("Tablo bulunamadı: %1").arg(table));
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i)
+        names.append(record.fieldName(i));
+    return names;
 }
 
 QSqlQuery Connection::query(const QString &sql, const QVariantMap &params, bool forwardOnly)

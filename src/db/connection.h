@@ -39,6 +39,8 @@ public:
     /** The definition of a table of this connection's schema, or null. */
     const TableDef *table(const QString &name) const;
     QStringList tableNames() const;
+    /** The columns of a table or view as the store declares them, in order. Throws DbError. */
+    QStringList columnNames(const QString &table) const;
 
     /** Runs one statement with named parameters (":name" → value). Throws DbError. */
     void exec(const QString &sql, const QVariantMap &params = {});

@@ -14,6 +14,8 @@ struct FieldDef
     FieldType type = FieldType::Text;
     int size = 0; ///< maximum characters for Text; 0 means unbounded
     bool calculated = false;
+    bool primaryKey = false; ///< the table's key: not null and unique
+    bool notNull = false;
 };
 
 /** A table of the store: its name and its columns in declaration order. */

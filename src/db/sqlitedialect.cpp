@@ -66,8 +66,12 @@ QString SqliteDialect::createTable(const TableDef &table) const
 {
     QStringList columns;
     for (const FieldDef &f : table.fields) {
-        if (!f.calculated)
-            columns.append(f.name + QLatin1Char(' ') + sqlType(f));
+        if (!f.calculated) {
+            columns.append(f.name + QLatin1Char(' ') + sqlType(f)
+                + (f.primaryKey     ? QStringLiteral(" NOT NULL PRIMARY KEY")
+                        : f.notNull ? QStringLiteral(" NOT NULL")
+                                    : QString()));
+        }
     }
     return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
         .arg(table.name, columns.join(QStringLiteral(", ")));

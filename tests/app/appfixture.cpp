@@ -2,6 +2,7 @@
 
 #include "mainwindow.h"
 #include "startupwindows.h"
+#include "testlogin.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -12,6 +13,7 @@ AppFixture::AppFixture(bool show)
 {
     QVERIFY(m_dir.isValid());
     m_window = std::make_unique<MainWindow>(m_dir.path());
+    QVERIFY(logIn(*m_window));
     m_window->setRunWindows(StartupWindows::createAll(*m_window));
     if (show) {
         // Wide enough for the whole tool bar, as on a maximised window.

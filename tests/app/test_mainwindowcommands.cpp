@@ -6,6 +6,7 @@
 #include "linklabel.h"
 #include "maintoolbar.h"
 #include "startupwindows.h"
+#include "testlogin.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -101,8 +102,10 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, category);
         QFETCH(QString, caption);
-        AppFixture f(false);
-        auto list = f.find<QObject>(u"ActionList2"_s);
+        QTemporaryDir dir;
+        test::ScriptedDialogs dialogs;
+        MainWindow window(dir.path()); // nobody logged in yet
+        auto list = window.findChild<QObject *>(u"ActionList2"_s);
         QVERIFY(list);
         QCOMPARE(list->findChildren<QAction *>().size(), 16);
         QAction *command = list->findChild<QAction *>(name);
@@ -111,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(command->text(), caption);
         // Only adding books waits for the rights of a user.
         QCOMPARE(command->isEnabled(), name != u"KayitEkle"_s);
-        f.window().applyRights();
+        QVERIFY(test::logIn(window));
         QVERIFY(command->isEnabled());
     }
 

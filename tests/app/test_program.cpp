@@ -1,6 +1,8 @@
 #include "appfixture.h"
 #include "backupwindow.h"
 #include "librarydata.h"
+#include "logindialog.h"
+#include "logindriver.h"
 #include "program.h"
 #include "schoolinfowindow.h"
 
@@ -50,6 +52,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         test::ScriptedDialogs dialogs;
         const QString folder = dir.filePath(u"yeni/klasör"_s); // not there yet
+        test::whenLoginDialogShown(
+            [](LoginDialog &d) { test::typeLogin(d, u"Admin"_s, u"Vorek"_s); });
         auto window = Program::start(folder);
         QVERIFY(window);
         QVERIFY(QFile::exists(QDir(folder).filePath(u"Data.mdb"_s)));
@@ -57,13 +61,19 @@ private Q_SLOTS:
         QVERIFY(window->isMaximized());
         QCOMPARE(window->dataFolder(), QDir(folder).absolutePath());
         QVERIFY(window->data().query1().isActive());
-        QVERIFY(dialogs.shown().isEmpty());
+        // The first start's box, then the greeting after the login.
+        QCOMPARE(dialogs.texts(),
+            QStringList({ u"Yeni Giriş:\n\nKullanıcı Adı : Admin\nŞifre : Vorek\n\n"
+                          u"Kullanıcı yetkilerini ayarlayın"_s,
+                u"Kullanıcı adı ve şifresi doğrulandı. Giriş başarılı."_s }));
     }
 
     void runWindowsAreCreatedInOrder()
     {
         QTemporaryDir dir;
         test::ScriptedDialogs dialogs;
+        test::whenLoginDialogShown(
+            [](LoginDialog &d) { test::typeLogin(d, u"Admin"_s, u"Vorek"_s); });
         auto window = Program::start(dir.path());
         QVERIFY(window);
         QStringList created;

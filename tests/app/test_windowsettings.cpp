@@ -6,6 +6,7 @@
 #include "schoolinfowindow.h"
 #include "srdbgrid.h"
 #include "startupwindows.h"
+#include "testlogin.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,6 +22,8 @@ namespace {
 std::unique_ptr<MainWindow> openWindow(const QString &folder)
 {
     auto window = std::make_unique<MainWindow>(folder);
+    if (!test::logIn(*window))
+        qWarning("login refused");
     window->setRunWindows(StartupWindows::createAll(*window));
     window->resize(1200, 700);
     window->show();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "userstore.h"
+
+#include <QString>
+
+class QAction;
+
+namespace belvira {
+
+/** The key of the stored passwords; it must never change while a User.dat lives. */
+constexpr quint16 kEncryptKey = 47269;
+
+/** The access control's settings that are not texts. */
+struct AccessSettings
+{
+    UserStore::Names names;
+    quint16 encryptKey = kEncryptKey;
+    /** Failed logins after which the program ends; 0 or less: unlimited. */
+    int maxAttempts = 0;
+    /** Minimum length of a new password, and whether an empty one is refused. */
+    int minPasswordLength = 0;
+    bool passwordRequired = false;
+    /** The event log; off in this program. */
+    bool logActive = false;
+    /** The first administrator's contact address. */
+    QString administratorEmail = QStringLiteral("belvira@localhost");
+
+    /** The menu entries that open the user list, the profiles and the password change. */
+    QAction *userManagerEntry = nullptr;
+    QAction *profileManagerEntry = nullptr;
+    QAction *passwordChangeEntry = nullptr;
+    /** The entry that opens the log viewer; required while the log is on. */
+    QAction *logViewerEntry = nullptr;
+};
+
+} // namespace belvira

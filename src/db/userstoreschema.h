@@ -1,0 +1,16 @@
+#pragma once
+
+#include "field.h"
+
+namespace belvira {
+
+/**
+ * The tables of User.dat, each under the name the access control is configured with. The
+ * users table holds users and profiles (one numbering); the rights table grants one named
+ * menu entry or command to one id; the log table is the event log.
+ */
+TableDef userTableDef(const QString &name);
+TableDef rightsTableDef(const QString &name);
+TableDef logTableDef(const QString &name);
+
+} // namespace belvira

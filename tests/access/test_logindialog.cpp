@@ -1,0 +1,158 @@
+// The login dialog "TLoginForm" driven through its real widgets by the access control:
+// texts and layout, Enter and Esc, the close box, attempts, length limits.
+#include "accessfixture.h"
+#include "logindialog.h"
+#include "logindriver.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace belvira;
+using namespace belvira::test;
+
+namespace {
+template<typename T>
+T *child(LoginDialog &d, const char *name)
+{
+    T *w = d.findChild<T *>(QString::fromLatin1(name));
+    if (!w)
+        qWarning("no %s", name);
+    return w;
+}
+} // namespace
+
+class TestLoginDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void textsLayoutAndLimits()
+    {
+        AccessFixture f;
+        f.prepare();
+        bool checked = false;
+        whenLoginDialogShown([&](LoginDialog &d) {
+            QCOMPARE(d.objectName(), QString("TLoginForm"));
+            QCOMPARE(d.windowTitle(), QString("Giriş"));
+            QCOMPARE(child<QLabel>(d, "LbUsuario")->text(), QString("Kullanıcı Adı : "));
+            QCOMPARE(child<QLabel>(d, "LbSenha")->text(), QString("Şifre :"));
+            QCOMPARE(child<QPushButton>(d, "btOK")->text(), QString("TAMAM"));
+            QVERIFY(child<QPushButton>(d, "btOK")->isDefault());
+            QCOMPARE(child<QPushButton>(d, "BtCancela")->text(), QString("İptal"));
+            // Sized from the pictures: a 50 × 24 picture on the left of the 340 × 121 panel.
+            QCOMPARE(d.size(), QSize(390, 149));
+            QCOMPARE(child<QLabel>(d, "imgLeft")->pixmap().size(), QSize(50, 24));
+            QCOMPARE(child<QWidget>(d, "PLeft")->width(), 50);
+            QCOMPARE(child<QWidget>(d, "PTop")->height(), 0);
+            QCOMPARE(child<QWidget>(d, "PBottom")->height(), 0);
+            QCOMPARE(child<QWidget>(d, "PLogin")->size(), QSize(340, 121));
+            // Without a mail service the forgotten-password link stays hidden.
+            QLabel *link = child<QLabel>(d, "lbEsqueci");
+            QVERIFY(link->isHidden());
+            QVERIFY(!link->isEnabled());
+
+            QLineEdit *user = child<QLineEdit>(d, "EditUsuario");
+            QLineEdit *password = child<QLineEdit>(d, "EditSenha");
+            QTest::keyClicks(user, "abcdefghijklmnopqrst");
+            QCOMPARE(user->text(), QString("abcdefghijklmno"));
+            QVERIFY(link->isEnabled());
+            user->clear();
+            QVERIFY(!link->isEnabled());
+            QTest::keyClicks(password, "0123456789abc");
+            QCOMPARE(password->text(), QString("0123456789"));
+            QCOMPARE(password->displayText(), QString(10, '*'));
+            checked = true;
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        QCOMPARE(f.control().showLoginDialog(nullptr), LoginOutcome::Cancelled);
+        QVERIFY(checked);
+        QCOMPARE(f.control().currentUser().id, 0);
+    }
+
+    void textsComeFromTheTreeEachTime()
+    {
+        AccessFixture f;
+        f.prepare();
+        f.control().texts().login.okButton = "Gir";
+        f.control().texts().login.leftImage = QImage();
+        whenLoginDialogShown([&](LoginDialog &d) {
+            QCOMPARE(child<QPushButton>(d, "btOK")->text(), QString("Gir"));
+            QCOMPARE(d.size(), QSize(340, 149)); // no pictures, no strips
+            child<QPushButton>(d, "BtCancela")->click();
+        });
+        QCOMPARE(f.control().showLoginDialog(nullptr), LoginOutcome::Cancelled);
+    }
+
+    void closeBoxOnlyOnceSomeoneIsIn()
+    {
+        AccessFixture f;
+        f.prepare();
+        whenLoginDialogShown([&](LoginDialog &d) {
+            QVERIFY(!d.close());
+            QVERIFY(d.isVisible());
+            typeLogin(d, "admin", "Vorek");
+        });
+        QCOMPARE(f.control().showLoginDialog(nullptr), LoginOutcome::LoggedIn);
+        QCOMPARE(f.control().currentUser().id, 1);
+        QVERIFY(f.dialogs().shown().isEmpty());
+
+        // Shown again to change the user: the close box keeps the one logged in.
+        whenLoginDialogShown([&](LoginDialog &d) {
+            QTest::keyClicks(d.findChild<QLineEdit *>("EditUsuario"), "baska");
+            QVERIFY(d.close());
+        });
+        QCOMPARE(f.control().showLoginDialog(nullptr), LoginOutcome::KeptPrevious);
+        QCOMPARE(f.control().currentUser().login, QString("Admin"));
+    }
+
+    void wrongPasswordKeepsTheBoxes()
+    {
+        AccessFixture f;
+        f.prepare();
+        int tries = 0;
+        whenLoginDialogShown([&](LoginDialog &d) {
+            for (tries = 1; tries <= 4; ++tries) {
+                typeLogin(d, "Admin", "yanlis");
+                QVERIFY(d.isVisible()); // unlimited attempts
+                QCOMPARE(d.login(), QString("Admin"));
+                QCOMPARE(d.password(), QString("yanlis"));
+            }
+            typeLogin(d, "Admin", "Vorek");
+        });
+        QCOMPARE(f.control().showLoginDialog(nullptr), LoginOutcome::LoggedIn);
+        QCOMPARE(f.dialogs().texts(), QStringList(4, "Geçeriz kullanıcı şifresi !"));
+        QCOMPARE(f.dialogs().shown().first().icon, Dialogs::Icon::Warning);
+    }
+
+    void attemptsAreCountedPerDialog()
+    {
+        AccessFixture f;
+        f.prepare();
+        f.control().settings().maxAttempts = 3;
+        whenLoginDialogShown([&](LoginDialog &d) {
+            typeLogin(d, "Admin", "1");
+            typeLogin(d, "Admin", "2");
+            QVERIFY(d.isVisible());
+            typeLogin(d, "Admin", "3");
+        });
+        QCOMPARE(f.control().showLoginDialog(nullptr), LoginOutcome::TooManyAttempts);
+        QCOMPARE(f.dialogs().texts(),
+            QStringList({ "Geçeriz kullanıcı şifresi !", "Geçeriz kullanıcı şifresi !",
+                "Geçeriz kullanıcı şifresi !", "3 geçersiz giriş denemeleri !" }));
+        QCOMPARE(f.dialogs().shown().last().icon, Dialogs::Icon::Critical);
+
+        // A new dialog starts counting again.
+        f.dialogs().clear();
+        whenLoginDialogShown([&](LoginDialog &d) {
+            typeLogin(d, "Admin", "1");
+            typeLogin(d, "Admin", "2");
+            typeLogin(d, "Admin", "Vorek");
+        });
+        QCOMPARE(f.control().showLoginDialog(nullptr), LoginOutcome::LoggedIn);
+    }
+};
+
+QTEST_MAIN(TestLoginDialog)
+#include "test_logindialog.moc"

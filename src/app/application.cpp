@@ -3,6 +3,7 @@
 #include "error.h"
 #include "errorguard.h"
 
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -16,6 +17,9 @@ Application::Application(int &argc, char **argv)
     // every window title ("Belvira 1.2 — Belvira").
     setApplicationName(QStringLiteral("Belvira"));
     setApplicationVersion(QStringLiteral("1.2"));
+    // The installed menu entry (belvira.desktop) and the icon every window and the tray show.
+    setDesktopFileName(QStringLiteral("belvira"));
+    setWindowIcon(programIcon());
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     installQtTranslations();
 }
@@ -36,6 +40,14 @@ bool Application::notify(QObject *receiver, QEvent *event)
         handleUnhandledError(QStringLiteral("Bilinmeyen hata"));
     }
     return false;
+}
+
+QIcon Application::programIcon()
+{
+    QIcon icon;
+    for (const int size : { 16, 24, 32, 48, 64, 128, 256 })
+        icon.addFile(QStringLiteral(":/belvira/belvira-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 void Application::installQtTranslations()

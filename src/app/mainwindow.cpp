@@ -82,6 +82,7 @@ MainWindow::MainWindow(const QString &dataFolder, QWidget *parent)
     connectCommands();
     createIdlePass();
     createAccessControl();
+    createTray();
 
     m_wheelFilter = new WheelToKeyFilter(this);
     m_wheelFilter->install();
@@ -141,6 +142,8 @@ void MainWindow::connectMenu()
     onEntry(u"UyelerdekiKitaplar2"_s, &MainWindow::UyelerdekiKitaplar2Click);
     onEntry(u"Arsiv1"_s, &MainWindow::BtnMenu2Click);
     onEntry(u"Istatistikler1"_s, &MainWindow::BtnMenu4Click);
+    onEntry(u"Hakknda2"_s, &MainWindow::Hakknda2Click);
+    onEntry(u"Yardm1"_s, &MainWindow::Yardm1Click);
     connect(m_menu->entry(u"ProgramiKapat1"_s), &QAction::triggered, this, &QWidget::close);
 
     // The idle pass decides whether these entries are enabled; the command still decides

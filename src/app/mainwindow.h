@@ -4,6 +4,8 @@
 #include "usercontrol.h"
 
 #include <QMainWindow>
+
+class QMenu;
 #include <functional>
 #include <memory>
 
@@ -25,6 +27,7 @@ class MainMenu;
 class MainStatusBar;
 class MainToolBar;
 class Page;
+class TrayIcon;
 class WheelToKeyFilter;
 
 /**
@@ -52,6 +55,9 @@ public:
     LeftMenuPanel *leftPanel() const { return m_leftPanel; }
     MainStatusBar *mainStatusBar() const { return m_statusBar; }
     IdlePass &idlePass() { return *m_idlePass; }
+    /** "DCMinTray1", the notification-area icon, and its menu "PopupMenu3". */
+    TrayIcon *tray() const { return m_tray; }
+    QMenu *trayMenu() const { return m_trayMenu; }
 
     /** The content page of that panel name ("Panel5", …), or null. */
     Page *page(const QString &name) const;
@@ -101,6 +107,8 @@ public Q_SLOTS:
     void VTOnarExecute();
     /** "Kullanıcı Değiştir ...": the login again; closing it keeps the user. */
     void Logoff1Click();
+    void Hakknda2Click(); ///< the about box, with the school and the class
+    void Yardm1Click(); ///< the help window
 
 Q_SIGNALS:
     /** Before the exit question, at every close request: the local settings save here. */
@@ -127,6 +135,7 @@ private:
     void connectMenu();
     void connectCommands();
     void createIdlePass();
+    void createTray();
     /** Makes page the one visible page, then lets it reopen its data. */
     void showPage(Page *page, bool activate = true);
     void showModal(QDialog *window);
@@ -158,6 +167,8 @@ private:
     LoansPage *m_memberBooks = nullptr; ///< Panel49
     IdlePass *m_idlePass = nullptr;
     WheelToKeyFilter *m_wheelFilter = nullptr;
+    TrayIcon *m_tray = nullptr;
+    QMenu *m_trayMenu = nullptr;
     RunWindows m_runWindows;
     std::function<QString()> m_schoolName;
     bool m_shown = false;

@@ -1,6 +1,7 @@
 // The main window's ties between pages, commands and the windows that live for the whole
 // run: who carries out which command, where the loan period and the school name come from,
-// and what Belvira.ini remembers.
+// what Belvira.ini remembers, and the tray icon with the about and help windows.
+#include "aboutbox.h"
 #include "archivecommands.h"
 #include "archivepage.h"
 #include "backupwindow.h"
@@ -10,6 +11,7 @@
 #include "commandlist.h"
 #include "dialogs.h"
 #include "errorguard.h"
+#include "helpwindow.h"
 #include "lendingpage.h"
 #include "librarydata.h"
 #include "localsettings.h"
@@ -21,9 +23,11 @@
 #include "schoolinfowindow.h"
 #include "settingswindow.h"
 #include "srdbgrid.h"
+#include "trayicon.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QProcess>
 
 namespace belvira {
@@ -140,6 +144,41 @@ void MainWindow::GorunumAyarlariExecute()
         for (int i = 0; i < LocalSettings::ColumnCount; ++i)
             grid->setColumnHidden(i, !shown[i]);
     });
+}
+
+void MainWindow::createTray()
+{
+    m_trayMenu = new QMenu(this);
+    m_trayMenu->setObjectName(u"PopupMenu3"_s);
+    const auto addEntry = [this](const QString &name, const QString &text) {
+        QAction *entry = m_trayMenu->addAction(text);
+        entry->setObjectName(name);
+        return entry;
+    };
+    QAction *about = addEntry(u"trayAboutEntry"_s, u"Hakkında"_s);
+    m_trayMenu->addSeparator();
+    QAction *open = addEntry(u"trayOpenEntry"_s, u"Aç"_s);
+    m_trayMenu->addSeparator();
+    QAction *exit = addEntry(u"trayExitEntry"_s, u"Kapat"_s);
+
+    m_tray = new TrayIcon(this);
+    m_tray->setHint(u"Belvira 1.0"_s);
+    m_tray->setPopupMenu(m_trayMenu);
+    connect(about, &QAction::triggered, this, guarded([this] { Hakknda2Click(); }));
+    connect(open, &QAction::triggered, this, guarded([this] { m_tray->RestoreFromTray(); }));
+    connect(exit, &QAction::triggered, this, guarded([this] { m_tray->closeOwner(); }));
+}
+
+void MainWindow::Hakknda2Click()
+{
+    const SchoolInfoWindow *school = m_runWindows.schoolInfo;
+    AboutBox::showFor(
+        this, school ? school->schoolName() : QString(), school ? school->className() : QString());
+}
+
+void MainWindow::Yardm1Click()
+{
+    HelpWindow::showFor(this);
 }
 
 } // namespace belvira

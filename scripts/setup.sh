@@ -10,6 +10,7 @@ packages=(
   libsimpleini-dev libsqlite3-dev
   libgl-dev
   xvfb xauth
+  desktop-file-utils
 )
 
 missing=()

@@ -17,7 +17,7 @@ QList<HelpSection> helpSections()
             "kapatırken ayrıca kaydetmeniz gerekmez. Pencereyi simge durumuna küçülttüğünüzde "
             "program saatin yanındaki bildirim alanına çekilir: simgeye çift tıklayınca geri "
             "gelir, sağ tıklayınca \"Hakkında\", \"Aç\" ve \"Kapat\" seçenekleri çıkar. Bu "
-            "yardım penceresini her yerden F1 tuşuyla açabilir, \"X\" düğmesiyle ya da Esc "
+            "yardım penceresini ana pencerede F1 tuşuyla açabilir, \"X\" düğmesiyle ya da Esc "
             "tuşuyla kapatabilirsiniz; gri başlık şeridinden tutarak taşıyabilirsiniz."_s },
         { u" YETKİ AYARLARI:"_s,
             u"Programı yöneten kullanıcı, \"KULLANICI YETKİLERİ\" menüsündeki \"Kullanıcı "
@@ -44,8 +44,9 @@ QList<HelpSection> helpSections()
         { u" VERİTABANI İŞLEMLERİ:"_s,
             u"\"VT. İşlemleri\" düğmesinden ya da \"Dosya\" menüsünden iki işlem yapılır. "
             "\"Veritabanını Yedekle ...\" kitaplık veritabanını (Data.mdb) ve isterseniz ayar "
-            "dosyalarını, seçtiğiniz yerde açılan \"Yedek\" klasörüne kopyalar; yedeği "
-            "düzenli olarak, tercihen bir USB belleğe alın. \"Veritabanını Onar ...\" "
+            "dosyalarını seçtiğiniz yerde açılan \"Yedek\" klasörüne (adını "
+            "değiştirebilirsiniz) kopyalar; yedeği düzenli olarak, tercihen bir USB belleğe "
+            "alın. \"Veritabanını Onar ...\" "
             "veritabanını sıkıştırıp onarır ve işlemden önceki ve sonraki boyutunu gösterir. "
             "Onarım için program veritabanını kapatır; onarım bitince programı kapatıp "
             "yeniden başlatın."_s },

@@ -44,9 +44,10 @@ QList<HelpSection> helpSections()
         { u" VERİTABANI İŞLEMLERİ:"_s,
             u"\"VT. İşlemleri\" düğmesinden ya da \"Dosya\" menüsünden iki işlem yapılır. "
             "\"Veritabanını Yedekle ...\" kitaplık veritabanını (Data.mdb) ve isterseniz ayar "
-            "dosyalarını seçtiğiniz yerde açılan \"Yedek\" klasörüne (adını "
+            "dosyalarını ve kullanıcıları seçtiğiniz yerde açılan \"Yedek\" klasörüne (adını "
             "değiştirebilirsiniz) kopyalar; yedeği düzenli olarak, tercihen bir USB belleğe "
-            "alın. \"Veritabanını Onar ...\" "
+            "alın. Aynı penceredeki \"Yedeği Geri Yükle...\" düğmesi bir yedeği geri koyar "
+            "ve programı yeniden açar. \"Veritabanını Onar ...\" "
             "veritabanını sıkıştırıp onarır ve işlemden önceki ve sonraki boyutunu gösterir. "
             "Onarım için program veritabanını kapatır; onarım bitince programı kapatıp "
             "yeniden başlatın."_s },

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 using namespace belvira;
 using namespace belvira::bench;
@@ -42,6 +43,7 @@ struct StartTimes
 {
     double toLoginDialog = 0;
     double okToShownWindow = 0;
+    double applyRights = 0; ///< the best of 20 passes over the menu and the commands
 };
 
 StartTimes startTimed(const QString &folder)
@@ -70,6 +72,9 @@ StartTimes startTimed(const QString &folder)
         qFatal("the main window did not show");
     QCoreApplication::processEvents();
     times.okToShownWindow = double(timer.nsecsElapsed() - okPressed) / 1e6;
+    times.applyRights = 1e9;
+    for (int i = 0; i < 20; ++i)
+        times.applyRights = std::min(times.applyRights, timeMs([&] { window->applyRights(); }));
     window->hide();
     return times;
 }
@@ -103,6 +108,8 @@ int main(int argc, char **argv)
             times.toLoginDialog, "ms");
         report(QStringLiteral("start with %1 books, OK to the shown main window").arg(books),
             times.okToShownWindow, "ms");
+        report(QStringLiteral("rights applied to the whole menu and command list"),
+            times.applyRights, "ms");
     }
     report(QStringLiteral("peak resident memory"), peakResidentMb(), "MB");
     setDialogs(nullptr);

@@ -2,9 +2,11 @@
 
 #include "userstore.h"
 
+#include <QList>
 #include <QString>
 
 class QAction;
+class QMenuBar;
 
 namespace belvira {
 
@@ -32,6 +34,13 @@ struct AccessSettings
     QAction *passwordChangeEntry = nullptr;
     /** The entry that opens the log viewer; required while the log is on. */
     QAction *logViewerEntry = nullptr;
+
+    /** What rights are granted on: every item of this menu bar, and these commands. */
+    QMenuBar *mainMenu = nullptr;
+    QList<QAction *> commands;
+    /** Whether a denied menu item or command stays visible (disabled) or is hidden. */
+    bool deniedMenuItemsVisible = true;
+    bool deniedCommandsVisible = true;
 };
 
 } // namespace belvira

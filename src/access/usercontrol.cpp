@@ -6,6 +6,7 @@
 #include "errorguard.h"
 #include "logindialog.h"
 #include "passwordcodec.h"
+#include "rightstargets.h"
 #include "userstore.h"
 
 #include <QAction>
@@ -246,13 +247,29 @@ void UserControl::onLoginDialogOk(LoginDialog &dialog)
 
 void UserControl::applyRights()
 {
-    if (m_rightsApplier)
-        m_rightsApplier(m_current);
+    QSet<QString> granted;
+    if (m_current.isLoggedIn()) {
+        const QStringList own = m_store->rights(m_current.id);
+        granted = QSet<QString>(own.cbegin(), own.cend());
+        if (m_current.profile > 0) {
+            const QStringList inherited = m_store->rights(m_current.profile);
+            granted.unite(QSet<QString>(inherited.cbegin(), inherited.cend()));
+        }
+    }
+    applyGrants(menuTargets(m_settings.mainMenu), granted, m_settings.deniedMenuItemsVisible);
+    applyGrants(commandTargets(m_settings.commands), granted, m_settings.deniedCommandsVisible);
 }
 
-void UserControl::setRightsApplier(std::function<void(const CurrentUser &)> applier)
+QStringList UserControl::rightsNames() const
 {
-    m_rightsApplier = std::move(applier);
+    QStringList names;
+    const QList<RightsTarget> targets
+        = menuTargets(m_settings.mainMenu) + commandTargets(m_settings.commands);
+    for (const RightsTarget &t : targets) {
+        if (!t.name.isEmpty())
+            names.append(t.name);
+    }
+    return names;
 }
 
 void UserControl::writeLog(const QString &message, int level)

@@ -64,10 +64,14 @@ public:
     bool checkLogin(const QString &login, const QString &password);
     /** Runs the login dialog modally; the dialog's close box works once someone is in. */
     LoginOutcome showLoginDialog(QWidget *parent);
-    /** Sets the menu entries and commands for the current user. */
+    /**
+     * Enables the menu items and commands granted to the current user or to the user's
+     * profile; the others are disabled (or hidden, as the settings say). With nobody logged
+     * in, everything is denied.
+     */
     void applyRights();
-    /** Until rights are read from the store, the host decides them here. */
-    void setRightsApplier(std::function<void(const CurrentUser &)> applier);
+    /** The names of every menu item and command rights can be granted on, in order. */
+    QStringList rightsNames() const;
 
     /** Appends a line to the event log at level 0 to 3; nothing while the log is off. */
     void writeLog(const QString &message, int level);
@@ -99,7 +103,6 @@ private:
     UserStore *m_store = nullptr;
     CurrentUser m_current;
     int m_attempts = 0;
-    std::function<void(const CurrentUser &)> m_rightsApplier;
     std::function<QDateTime()> m_clock;
 };
 

@@ -254,8 +254,7 @@ void MainWindow::updateCaption()
 
 void MainWindow::applyRights()
 {
-    for (QAction *c : m_commands->commands())
-        c->setEnabled(true);
+    m_userControl->applyRights();
 }
 
 void MainWindow::BtnStartClick()

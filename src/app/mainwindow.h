@@ -79,8 +79,8 @@ public:
     void updateCaption();
 
     /**
-     * Sets the enabled state of the commands for the current user. Until users and rights
-     * exist, every command is enabled.
+     * Sets the main menu and the commands for the current user's rights (the idle pass then
+     * overrides its own menu entries).
      */
     void applyRights();
 

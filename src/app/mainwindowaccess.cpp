@@ -1,5 +1,6 @@
 // The main window's side of the access control: User.dat, the login and its greeting, the
 // change of user and the event log of unhandled errors.
+#include "commandlist.h"
 #include "connection.h"
 #include "dialogs.h"
 #include "errorguard.h"
@@ -39,7 +40,8 @@ void MainWindow::createAccessControl()
     settings.userManagerEntry = m_menu->entry(u"Cadastrodeusuarios1"_s);
     settings.profileManagerEntry = m_menu->entry(u"Userprofiler1"_s);
     settings.passwordChangeEntry = m_menu->entry(u"rocarsenha1"_s);
-    m_userControl->setRightsApplier([this](const CurrentUser &) { applyRights(); });
+    settings.mainMenu = m_menu;
+    settings.commands = m_commands->commands();
 
     connect(m_userControl, &UserControl::startApplication, this, &MainWindow::reconnectUserStore);
     connect(

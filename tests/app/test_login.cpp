@@ -82,7 +82,9 @@ private Q_SLOTS:
             QStringList({ kFirstStart, "Geçeriz kullanıcı şifresi !", kVerified }));
         QCOMPARE(dialogs.beeps(), 0); // no log table: no earlier login, and no error
         QVERIFY(QFile::exists(userDat(dir.path())));
-        QVERIFY(window->command("KayitEkle")->isEnabled());
+        // The first administrator may only manage users until someone grants more.
+        QVERIFY(!window->command("KayitEkle")->isEnabled());
+        QVERIFY(window->mainMenu()->entry("Cadastrodeusuarios1")->isEnabled());
     }
 
     void cancelEndsTheStart_data()
@@ -201,6 +203,7 @@ private Q_SLOTS:
         ayse.login = "ayşe";
         ayse.storedPassword = f.window().userControl().encryptPassword("kitap");
         store.insertUser(ayse);
+        store.replaceRights(ayse.id, { "Segurana1", "Logoff1" });
         QAction *logoff = f.window().mainMenu()->entry("Logoff1");
         QSignalSpy ending(&f.window(), &MainWindow::programEnding);
 

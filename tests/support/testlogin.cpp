@@ -2,14 +2,18 @@
 
 #include "mainwindow.h"
 #include "scripteddialogs.h"
+#include "userstore.h"
 
 namespace belvira::test {
 
-bool logIn(MainWindow &window, const QString &login, const QString &password)
+bool logIn(MainWindow &window, const QString &login, const QString &password, Rights rights)
 {
     const LoginOutcome outcome = window.logIn([&](UserControl &control) {
-        return control.checkLogin(login, password) ? LoginOutcome::LoggedIn
-                                                   : LoginOutcome::Cancelled;
+        if (!control.checkLogin(login, password))
+            return LoginOutcome::Cancelled;
+        if (rights == Rights::All)
+            control.store()->replaceRights(control.currentUser().id, control.rightsNames());
+        return LoginOutcome::LoggedIn;
     });
     if (auto scripted = dynamic_cast<ScriptedDialogs *>(&dialogs()))
         scripted->clear();

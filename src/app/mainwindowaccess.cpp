@@ -6,6 +6,7 @@
 #include "errorguard.h"
 #include "mainmenu.h"
 #include "mainwindow.h"
+#include "settingswindow.h"
 #include "userstore.h"
 
 #include <QAction>
@@ -40,6 +41,9 @@ void MainWindow::createAccessControl()
     settings.userManagerEntry = m_menu->entry(u"Cadastrodeusuarios1"_s);
     settings.profileManagerEntry = m_menu->entry(u"Userprofiler1"_s);
     settings.passwordChangeEntry = m_menu->entry(u"rocarsenha1"_s);
+    // Read once, before the login: the log table is made at the start that finds it on.
+    settings.logActive = SettingsWindow::eventLogSwitch(m_dataFolder);
+    settings.logViewerEntry = m_menu->entry(u"LogViewer1"_s);
     settings.mainMenu = m_menu;
     settings.commands = m_commands->commands();
 

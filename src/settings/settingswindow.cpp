@@ -44,6 +44,14 @@ QString printKey()
 {
     return QStringLiteral("Format");
 }
+QString logSection()
+{
+    return QStringLiteral("Kütük");
+}
+QString logKey()
+{
+    return QStringLiteral("Etkin");
+}
 QString titleSection()
 {
     return QStringLiteral("Listeler");
@@ -159,10 +167,15 @@ QWidget *SettingsWindow::createGeneralTab()
     m_printDirectly = new QCheckBox(
         QStringLiteral("Yazıcı önizleme penceresi görünmesin (Direkt Yazdır)"), page);
     m_printDirectly->setObjectName(QStringLiteral("ChkYazdir"));
+    m_eventLog = new QCheckBox(QStringLiteral("Olay kütüğü tutulsun (kullanıcı girişleri ve "
+                                              "hatalar; programın bir sonraki açılışında)"),
+        page);
+    m_eventLog->setObjectName(QStringLiteral("ChkKutuk"));
 
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(group);
     layout->addWidget(m_printDirectly);
+    layout->addWidget(m_eventLog);
     layout->addStretch();
     return page;
 }
@@ -254,12 +267,24 @@ QString SettingsWindow::listTitle(ListTitle list) const
     return {};
 }
 
+bool SettingsWindow::eventLogOn() const
+{
+    return m_eventLog->isChecked();
+}
+
+bool SettingsWindow::eventLogSwitch(const QString &dataFolder)
+{
+    const IniFile ini(QDir(dataFolder).filePath(fileName()));
+    return ini.readBool(logSection(), logKey(), false);
+}
+
 void SettingsWindow::loadSettings()
 {
     const IniFile ini(m_path);
     m_loanPeriod->setText(ini.readString(loanSection(), loanKey(), m_loanPeriod->text()));
     m_printDirectly->setChecked(
         ini.readBool(printSection(), printKey(), m_printDirectly->isChecked()));
+    m_eventLog->setChecked(ini.readBool(logSection(), logKey(), m_eventLog->isChecked()));
     for (int i = 0; i < TitleCount; ++i) {
         m_titles[i]->setText(
             ini.readString(titleSection(), titleKey(titleFields[i].list), m_titles[i]->text()));
@@ -271,6 +296,10 @@ bool SettingsWindow::saveSettings(QString *errorText) const
     IniFile ini(m_path);
     ini.writeString(loanSection(), loanKey(), m_loanPeriod->text());
     ini.writeBool(printSection(), printKey(), m_printDirectly->isChecked());
+    // The switch is an addition of this program: a file without it stays as it was until the
+    // log is turned on.
+    if (m_eventLog->isChecked() || ini.contains(logSection(), logKey()))
+        ini.writeBool(logSection(), logKey(), m_eventLog->isChecked());
     for (int i = 0; i < TitleCount; ++i)
         ini.writeString(titleSection(), titleKey(titleFields[i].list), m_titles[i]->text());
     if (ini.save())

@@ -58,6 +58,10 @@ public:
     std::optional<int> loanPeriodDays() const;
     /** True when lists go to the printer without a preview. */
     bool printDirectly() const;
+    /** The event-log switch as the window shows it; it takes effect at the next start. */
+    bool eventLogOn() const;
+    /** The event-log switch as Settings.ini in dataFolder holds it (off when missing). */
+    static bool eventLogSwitch(const QString &dataFolder);
     QString listTitle(ListTitle list) const;
 
     void setPurgeDatasets(const PurgeDatasets &datasets) { m_purgeDatasets = datasets; }
@@ -94,6 +98,7 @@ private:
     QWidget *m_purgeTab = nullptr;
     QLineEdit *m_loanPeriod = nullptr;
     QCheckBox *m_printDirectly = nullptr;
+    QCheckBox *m_eventLog = nullptr;
     std::array<QLineEdit *, TitleCount> m_titles {};
     std::array<QCheckBox *, PurgeTableCount> m_purgeBoxes {};
     QProgressBar *m_progress = nullptr;

@@ -234,6 +234,31 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(QDir(f.folder()).filePath("Belvira.ini")));
     }
 
+    void logSwitchInSettingsTurnsTheLogOnAtStart()
+    {
+        QTemporaryDir dir;
+        ScriptedDialogs dialogs;
+        {
+            QFile ini(QDir(dir.path()).filePath("Settings.ini"));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[K\xFCt\xFCk]\r\nEtkin=1\r\n");
+        }
+        MainWindow w(dir.path());
+        QVERIFY(logIn(w, "Admin", "Vorek", Rights::Stored));
+        QVERIFY(w.userControl().store()->hasLogTable());
+        QVERIFY(w.userControl().store()->rights(1).contains("LogViewer1"));
+        QCOMPARE(
+            logLines(w), QStringList { "1|0|Giriş yapan Kullanıcı: \"Admin\" İsim: \"Ornak\"" });
+    }
+
+    void logStaysOffByDefault()
+    {
+        AppFixture f(false);
+        handleUnhandledError("hata");
+        QVERIFY(!f.window().userControl().settings().logActive);
+        QVERIFY(!f.window().userControl().store()->hasLogTable());
+    }
+
     void changeOfUserAndErrorsAreLogged()
     {
         AppFixture f(false);

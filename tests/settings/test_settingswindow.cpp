@@ -126,6 +126,31 @@ private Q_SLOTS:
         QVERIFY(m_dialogs->shown().isEmpty());
     }
 
+    void eventLogSwitchIsKeptInTheFile()
+    {
+        QVERIFY(!SettingsWindow::eventLogSwitch(m_dir->path())); // off without a file
+        {
+            SettingsWindow window(m_dir->path());
+            window.show();
+            QCheckBox *box = child<QCheckBox>(window, "ChkKutuk");
+            QVERIFY(!box->isChecked());
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+            QTest::mouseClick(child<QPushButton>(window, "OkBtn"), Qt::LeftButton);
+        }
+        QVERIFY(readBytes(settingsPath()).contains("\r\nEtkin=1\r\n"));
+        QVERIFY(SettingsWindow::eventLogSwitch(m_dir->path()));
+        {
+            SettingsWindow window(m_dir->path());
+            QVERIFY(window.eventLogOn());
+            window.show();
+            child<QCheckBox>(window, "ChkKutuk")->setChecked(false);
+            window.accept();
+        }
+        // Turned off, it stays in the file as off.
+        QVERIFY(readBytes(settingsPath()).contains("\r\nEtkin=0\r\n"));
+        QVERIFY(!SettingsWindow::eventLogSwitch(m_dir->path()));
+    }
+
     void aWindowsFileIsReadAtCreation()
     {
         writeSettings("[Kisitlama]\r\nS\xFCre=30\r\n[Yaz\xFD"

@@ -112,6 +112,11 @@ private Q_SLOTS:
         auto info = w.findChild<QToolButton *>("BtnBilgi");
         QVERIFY(info);
         QCOMPARE(info->isEnabled(), enabled.contains("SabitBilgi"));
+        auto newEntry = w.findChild<QAction *>("newRecordEntry"); // in PopupMenu1
+        QVERIFY(newEntry);
+        QCOMPARE(newEntry->isEnabled(), enabled.contains("KayitEkle"));
+        // Pop-up menus are not under rights: an entry tied to no command stays usable.
+        QVERIFY(w.findChild<QAction *>("firstRecordEntry")->isEnabled());
     }
 
     void nobodyLoggedInIsDeniedEverything()

@@ -167,9 +167,10 @@ QWidget *SettingsWindow::createGeneralTab()
     m_printDirectly = new QCheckBox(
         QStringLiteral("Yazıcı önizleme penceresi görünmesin (Direkt Yazdır)"), page);
     m_printDirectly->setObjectName(QStringLiteral("ChkYazdir"));
-    m_eventLog = new QCheckBox(QStringLiteral("Olay kütüğü tutulsun (kullanıcı girişleri ve "
-                                              "hatalar; programın bir sonraki açılışında)"),
-        page);
+    m_eventLog = new QCheckBox(
+        QStringLiteral("Olay kütüğü tutulsun (programın bir sonraki açılışında)"), page);
+    m_eventLog->setToolTip(
+        QStringLiteral("Kullanıcı girişleri, hatalı girişler ve program hataları kaydedilir."));
     m_eventLog->setObjectName(QStringLiteral("ChkKutuk"));
 
     auto *layout = new QVBoxLayout(page);

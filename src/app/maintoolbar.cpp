@@ -75,8 +75,13 @@ MainToolBar::MainToolBar(CommandList &commands, QWidget *parent)
 
 void MainToolBar::setStartedItemsVisible(bool visible)
 {
-    for (QToolButton *button : { m_info, m_settings, m_database })
+    for (QToolButton *button : { m_info, m_settings, m_database }) {
+        // The tool bar's own action re-enables its button when shown; the button's state
+        // belongs to its command (the user's rights).
+        const bool enabled = button->isEnabled();
         actionFor(button)->setVisible(visible);
+        button->setEnabled(enabled);
+    }
     for (QAction *separator : std::as_const(m_startedSeparators))
         separator->setVisible(visible);
 }

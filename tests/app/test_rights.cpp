@@ -112,6 +112,9 @@ private Q_SLOTS:
         auto info = w.findChild<QToolButton *>("BtnBilgi");
         QVERIFY(info);
         QCOMPARE(info->isEnabled(), enabled.contains("SabitBilgi"));
+        w.BtnStartClick(); // shows the tool bar's command buttons: they keep their state
+        QCOMPARE(info->isEnabled(), enabled.contains("SabitBilgi"));
+        QCOMPARE(w.findChild<QToolButton *>("BtnAyar")->isEnabled(), enabled.contains("Ayarlar"));
         auto newEntry = w.findChild<QAction *>("newRecordEntry"); // in PopupMenu1
         QVERIFY(newEntry);
         QCOMPARE(newEntry->isEnabled(), enabled.contains("KayitEkle"));

@@ -32,7 +32,7 @@ void ScriptedDialogs::clear()
 QMessageBox::StandardButton ScriptedDialogs::message(QWidget *, const QString &caption,
     const QString &text, Icon icon, QMessageBox::StandardButtons buttons)
 {
-    m_shown.append({ caption, text, icon, buttons });
+    m_shown.append({ caption, text, icon, buttons, {} });
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     // The first button in the box's own order: Ok, then Yes.
@@ -46,7 +46,8 @@ QMessageBox::StandardButton ScriptedDialogs::message(QWidget *, const QString &c
 bool ScriptedDialogs::inputText(
     QWidget *, const QString &caption, const QString &prompt, QString *value, bool)
 {
-    m_shown.append({ caption, prompt, Icon::Question, QMessageBox::Ok | QMessageBox::Cancel });
+    m_shown.append({ caption, prompt, Icon::Question, QMessageBox::Ok | QMessageBox::Cancel,
+        value ? *value : QString() });
     if (m_inputs.isEmpty())
         return false;
     const QString text = m_inputs.takeFirst();
@@ -59,7 +60,7 @@ bool ScriptedDialogs::inputText(
 
 QString ScriptedDialogs::chooseFolder(QWidget *, const QString &caption, const QString &)
 {
-    m_shown.append({ caption, QString(), Icon::None, QMessageBox::Ok });
+    m_shown.append({ caption, QString(), Icon::None, QMessageBox::Ok, {} });
     return m_folders.isEmpty() ? QString() : m_folders.takeFirst();
 }
 

@@ -21,6 +21,7 @@ public:
         QString text;
         Icon icon = Icon::None;
         QMessageBox::StandardButtons buttons;
+        QString value; ///< what an input box started with
     };
 
     ScriptedDialogs();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+namespace belvira {
+
+/** The white band across the top of an access window: a 24 × 24 picture and a large heading. */
+QWidget *makeHeadingBand(QWidget *parent, QLabel **heading, const QString &headingName);
+
+/** A push button with its objectName. */
+QPushButton *makeButton(const QString &name, const QString &text, QWidget *parent);
+
+/**
+ * A read-only list grid: whole rows selected, the selection kept visible, bold centred
+ * titles. Columns are (field name, width); a width of 0 hides the column.
+ */
+QTableWidget *makeListGrid(
+    const QString &name, const QList<QPair<QString, int>> &columns, QWidget *parent);
+
+/** The three 16 × 16 pictures of a permission node: 0 empty box, 1 ticked, 2 greyed tick. */
+QIcon checkBoxPicture(int state);
+
+/**
+ * The 16 × 16 picture of an event-log level: 0 grey diamond with an i, 1 blue diamond with
+ * an i, 2 yellow warning triangle, 3 red warning triangle.
+ */
+QPixmap logLevelPicture(int level);
+
+} // namespace belvira

@@ -1,0 +1,73 @@
+#include "accesswindows.h"
+
+#include "errorguard.h"
+#include "permissioneditor.h"
+#include "profilelistwindow.h"
+#include "usercontrol.h"
+#include "userlistwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+
+namespace belvira {
+
+AccessWindows::AccessWindows(UserControl &control, QWidget *host, const QMenuBar *menu,
+    QList<QAction *> commands, QObject *parent)
+    : QObject(parent)
+    , m_control(control)
+    , m_host(host)
+    , m_menu(menu)
+    , m_commands(std::move(commands))
+{
+}
+
+void AccessWindows::connectEntries()
+{
+    const AccessSettings &s = m_control.settings();
+    if (s.userManagerEntry) {
+        connect(
+            s.userManagerEntry, &QAction::triggered, this, guarded([this] { openUserManager(); }));
+    }
+    if (s.profileManagerEntry) {
+        connect(s.profileManagerEntry, &QAction::triggered, this,
+            guarded([this] { openProfileManager(); }));
+    }
+}
+
+QWidget *AccessWindows::parentWindow() const
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return m_host;
+}
+
+void AccessWindows::openUserManager()
+{
+    UserListWindow window(
+        m_control, [this](const UserRow &user) { openUserRights(user); }, parentWindow());
+    window.exec();
+}
+
+void AccessWindows::openProfileManager()
+{
+    ProfileListWindow window(
+        m_control, [this](const UserRow &profile) { openProfileRights(profile); }, parentWindow());
+    window.exec();
+}
+
+void AccessWindows::openUserRights(const UserRow &user)
+{
+    PermissionEditor editor(m_control, m_menu, m_commands, parentWindow());
+    editor.openFor(user);
+    editor.exec();
+}
+
+void AccessWindows::openProfileRights(const UserRow &profile)
+{
+    PermissionEditor editor(m_control, m_menu, m_commands, parentWindow());
+    editor.openFor(profile);
+    editor.exec();
+}
+
+} // namespace belvira

@@ -1,0 +1,96 @@
+#include "profileeditor.h"
+
+#include "accesswidgets.h"
+#include "dialogs.h"
+#include "error.h"
+#include "errorguard.h"
+#include "useradministration.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace belvira {
+
+using namespace Qt::StringLiterals;
+
+ProfileEditor::ProfileEditor(UserAdministration &admin, QWidget *parent)
+    : QDialog(parent)
+    , m_admin(admin)
+{
+    setObjectName(u"TIncPerfilForm"_s);
+    setWindowTitle(u"Perfil de Usuários"_s);
+    setModal(true);
+
+    auto band = makeHeadingBand(this, &m_heading, u"LbDescricao"_s);
+    m_heading->setText(u"Adicionar Perfil"_s);
+    m_nameLabel = new QLabel(u"Descrição :"_s, this);
+    m_nameLabel->setObjectName(u"lbNome"_s);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(u"EditDescricao"_s);
+    m_name->setMaxLength(30);
+    auto field = new QHBoxLayout;
+    field->setContentsMargins(12, 12, 12, 4);
+    field->addWidget(m_nameLabel);
+    field->addWidget(m_name, 1);
+
+    m_save = makeButton(u"btGravar"_s, u"&Gravar"_s, this);
+    m_save->setDefault(true);
+    m_cancel = makeButton(u"btCancela"_s, u"&Cancelar"_s, this);
+    auto buttons = new QHBoxLayout;
+    buttons->setContentsMargins(12, 4, 12, 10);
+    buttons->addStretch(1);
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_cancel);
+
+    auto layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(band);
+    layout->addLayout(field);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+    resize(476, 134);
+
+    connect(m_save, &QPushButton::clicked, this, guarded([this] { btGravarClick(); }));
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ProfileEditor::setTexts(const AccessTexts::ProfileEditor &texts, bool adding)
+{
+    setWindowTitle(texts.windowCaption);
+    m_heading->setText(adding ? texts.headingAdd : texts.headingChange);
+    m_nameLabel->setText(texts.labelName);
+    m_save->setText(texts.saveButton);
+    m_cancel->setText(texts.cancelButton);
+}
+
+void ProfileEditor::loadProfile(int id, const QString &name)
+{
+    m_editMode = true;
+    m_profileId = id;
+    m_name->setText(name);
+}
+
+void ProfileEditor::btGravarClick()
+{
+    m_save->setEnabled(false);
+    int id = m_profileId;
+    try {
+        if (m_editMode) {
+            m_admin.renameProfile(id, m_name->text());
+        } else {
+            id = m_admin.store().nextId();
+            m_admin.store().insertProfile(id, m_name->text());
+        }
+    } catch (const DbError &e) {
+        m_save->setEnabled(true);
+        dialogs().warning(this, u"Profil kaydedilemedi.\n"_s + e.message());
+        return;
+    }
+    m_savedId = id;
+    accept();
+}
+
+} // namespace belvira

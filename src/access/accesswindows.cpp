@@ -1,6 +1,8 @@
 #include "accesswindows.h"
 
 #include "errorguard.h"
+#include "logviewer.h"
+#include "passwordchangewindow.h"
 #include "permissioneditor.h"
 #include "profilelistwindow.h"
 #include "usercontrol.h"
@@ -33,6 +35,12 @@ void AccessWindows::connectEntries()
         connect(s.profileManagerEntry, &QAction::triggered, this,
             guarded([this] { openProfileManager(); }));
     }
+    if (s.passwordChangeEntry) {
+        connect(s.passwordChangeEntry, &QAction::triggered, this,
+            guarded([this] { openPasswordChange(); }));
+    }
+    if (s.logActive && s.logViewerEntry)
+        connect(s.logViewerEntry, &QAction::triggered, this, guarded([this] { openLogViewer(); }));
 }
 
 QWidget *AccessWindows::parentWindow() const
@@ -68,6 +76,18 @@ void AccessWindows::openProfileRights(const UserRow &profile)
     PermissionEditor editor(m_control, m_menu, m_commands, parentWindow());
     editor.openFor(profile);
     editor.exec();
+}
+
+void AccessWindows::openPasswordChange()
+{
+    PasswordChangeWindow window(m_control, parentWindow());
+    window.exec();
+}
+
+void AccessWindows::openLogViewer()
+{
+    LogViewer viewer(m_control, parentWindow());
+    viewer.exec();
 }
 
 } // namespace belvira

@@ -30,13 +30,18 @@ public:
     AccessWindows(UserControl &control, QWidget *host, const QMenuBar *menu,
         QList<QAction *> commands, QObject *parent = nullptr);
 
-    /** Connects the user-list, profile and password entries of the settings. */
+    /**
+     * Connects the entries of the settings: user list, profiles, password change, and the
+     * log viewer while the log is on.
+     */
     void connectEntries();
 
     void openUserManager();
     void openProfileManager();
     void openUserRights(const UserRow &user);
     void openProfileRights(const UserRow &profile);
+    void openPasswordChange();
+    void openLogViewer();
 
 private:
     /** The window a new access window opens over: the topmost modal one, else the host. */

@@ -67,9 +67,10 @@ LogViewer::LogViewer(UserControl &control, QWidget *parent)
     panel->setObjectName(u"Panel2"_s);
     buildFilterPanel(panel);
     m_grid = makeListGrid(u"DBGrid1"_s,
-        { { u"nivel"_s, 35 }, { u"msg"_s, 315 }, { u"Nome"_s, 130 }, { u"data"_s, 130 } },
+        { { u"nivel"_s, 40 }, { u"msg"_s, 315 }, { u"Nome"_s, 110 }, { u"data"_s, 135 } },
         splitter);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    // The message takes what the window gives; level, user and date keep their widths.
+    m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_grid->setIconSize(QSize(16, 16));
     const QStringList titles = { t.columnLevel, t.columnMessage, t.columnUser, t.columnDate };
     for (int c = 0; c < titles.size(); ++c)

@@ -39,8 +39,15 @@ void AccessWindows::connectEntries()
         connect(s.passwordChangeEntry, &QAction::triggered, this,
             guarded([this] { openPasswordChange(); }));
     }
-    if (s.logActive && s.logViewerEntry)
-        connect(s.logViewerEntry, &QAction::triggered, this, guarded([this] { openLogViewer(); }));
+    // The log entry and the switch may be set after this: both are looked at when a menu
+    // entry is chosen.
+    if (m_menu) {
+        connect(m_menu, &QMenuBar::triggered, this, guarded([this](QAction *entry) {
+            const AccessSettings &settings = m_control.settings();
+            if (settings.logActive && entry && entry == settings.logViewerEntry)
+                openLogViewer();
+        }));
+    }
 }
 
 QWidget *AccessWindows::parentWindow() const

@@ -32,7 +32,7 @@ public:
 
     /**
      * Connects the entries of the settings: user list, profiles, password change, and the
-     * log viewer while the log is on.
+     * log viewer's entry, which opens it while the log is on.
      */
     void connectEntries();
 

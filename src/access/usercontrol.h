@@ -40,6 +40,8 @@ public:
     void setStore(UserStore *store) { m_store = store; }
     UserStore *store() const { return m_store; }
     const CurrentUser &currentUser() const { return m_current; }
+    /** The logged-in user's password after it was changed or reset (plain). */
+    void setCurrentPassword(const QString &plain) { m_current.password = plain; }
 
     /**
      * The loading sequence: configuration checks, startApplication(), store preparation,

@@ -1,5 +1,6 @@
 // The main window's side of the access control: User.dat, the login and its greeting, the
 // change of user and the event log of unhandled errors.
+#include "accesswindows.h"
 #include "commandlist.h"
 #include "connection.h"
 #include "dialogs.h"
@@ -54,6 +55,8 @@ void MainWindow::createAccessControl()
     connect(m_menu->entry(u"Logoff1"_s), &QAction::triggered, this,
         guarded([this] { Logoff1Click(); }));
     setUnhandledErrorLog([this](const QString &message) { m_userControl->writeLog(message, 3); });
+    auto windows = new AccessWindows(*m_userControl, this, m_menu, m_commands->commands(), this);
+    windows->connectEntries();
 }
 
 void MainWindow::reconnectUserStore()

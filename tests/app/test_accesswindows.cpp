@@ -1,11 +1,20 @@
 // The access windows over the real main window: the menu entries open them, and the
 // permission editor lists the window's own menu and command list.
 #include "appfixture.h"
+#include "errorguard.h"
+#include "logindialog.h"
+#include "logindriver.h"
+#include "mainmenu.h"
 #include "modalwindow.h"
 #include "permissioneditor.h"
+#include "testlogin.h"
+#include "userstore.h"
 
 #include <QAction>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace belvira;
@@ -20,6 +29,25 @@ QStringList texts(const QTreeWidget *tree, const QTreeWidgetItem *parent = nullp
         out << (parent ? parent->child(i) : tree->topLevelItem(i))->text(0);
     return out;
 }
+
+QTreeWidgetItem *node(const QTreeWidget *tree, const QString &name)
+{
+    const QList<QTreeWidgetItem *> all
+        = tree->findItems(QString(), Qt::MatchContains | Qt::MatchRecursive);
+    for (QTreeWidgetItem *n : all) {
+        if (n->data(0, PermissionEditor::NameRole).toString() == name)
+            return n;
+    }
+    return nullptr;
+}
+
+void click(QTreeWidget *tree, const QString &name)
+{
+    QTreeWidgetItem *n = node(tree, name);
+    QVERIFY(n);
+    tree->scrollToItem(n);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(n).center());
+}
 } // namespace
 
 class TestAccessWindows : public QObject
@@ -31,9 +59,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("window");
-        QTest::newRow("users") << "Cadastrodeusuarios1" << "TFormCadUser";
-        QTest::newRow("profiles") << "Userprofiler1" << "TCadPerfilForm";
-        QTest::newRow("password") << "rocarsenha1" << "TTrocaSenhaForm";
+        QTest::newRow("users") << "Cadastrodeusuarios1"
+                               << "TFormCadUser";
+        QTest::newRow("profiles") << "Userprofiler1"
+                                  << "TCadPerfilForm";
+        QTest::newRow("password") << "rocarsenha1"
+                                  << "TTrocaSenhaForm";
     }
 
     void entriesOpenTheirWindows()
@@ -52,6 +83,34 @@ private Q_SLOTS:
         QVERIFY(opened);
         QVERIFY(size.width() <= 1024 && size.height() <= 768);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void logEntryOpensTheViewerWhileTheLogIsOn()
+    {
+        AppFixture f;
+        const int errors = unhandledErrorCount();
+        QAction *entry = f.find<QAction>("LogViewer1");
+        QString seen;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                seen = modal->objectName();
+                modal->close();
+            }
+        });
+        watch.start();
+        entry->trigger(); // the log is off: nothing opens
+        QTest::qWait(20);
+        QCOMPARE(seen, QString());
+
+        AccessSettings &s = f.window().userControl().settings();
+        s.logActive = true;
+        s.logViewerEntry = entry;
+        QVERIFY(logIn(f.window())); // creates the log table
+        entry->trigger();
+        QCOMPARE(seen, "TLogForm");
+        QCOMPARE(unhandledErrorCount(), errors);
     }
 
     void permissionEditorListsTheMainMenuAndCommands()
@@ -89,6 +148,60 @@ private Q_SLOTS:
                 "Kayıt Sil" }));
         QCOMPARE(commands, 16);
         QCOMPARE(granted, 1); // the first administrator's own right
+    }
+
+    void editedRightsHoldAfterAChangeOfUser()
+    {
+        AppFixture f;
+        UserStore &store = *f.window().userControl().store();
+        store.insertProfile(2, "Kütüphaneciler");
+        store.replaceRights(2, { "Men1", "KitapListesi1" });
+        UserRow ayse;
+        ayse.id = 3;
+        ayse.name = "Ayşe";
+        ayse.login = "ayse";
+        ayse.profile = 2;
+        ayse.storedPassword = f.window().userControl().encryptPassword("kitap");
+        store.insertUser(ayse);
+
+        // Through the windows: her own rights are the security menu's change of user and
+        // the adding of books.
+        whenModal("TFormCadUser", [&](QWidget *list) {
+            auto grid = child<QTableWidget>(list, "DBGrid1");
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                if (grid->item(r, 1)->text() == "ayse")
+                    grid->selectRow(r);
+            }
+            whenModal("TPermisForm", [&](QWidget *w) {
+                auto editor = static_cast<PermissionEditor *>(w);
+                click(editor->menuTree(), "Segurana1");
+                click(editor->menuTree(), "Logoff1");
+                click(editor->menuTree(), "KitapListesi1"); // the profile's: stays as it is
+                child<QTabWidget>(w, "PC")->setCurrentIndex(1);
+                click(editor->actionTree(), "KayitEkle");
+                child<QPushButton>(w, "BtGrava")->click();
+            });
+            child<QPushButton>(list, "BtAcess")->click();
+            list->close();
+        });
+        f.find<QAction>("Cadastrodeusuarios1")->trigger();
+        QStringList own = store.rights(3);
+        own.sort();
+        QCOMPARE(own, (QStringList { "KayitEkle", "Logoff1", "Segurana1" }));
+
+        whenLoginDialogShown([](LoginDialog &d) { typeLogin(d, "ayse", "kitap"); });
+        f.find<QAction>("Logoff1")->trigger();
+        QCOMPARE(f.window().userControl().currentUser().id, 3);
+        MainMenu *menu = f.window().mainMenu();
+        for (const char *granted : { "Segurana1", "Logoff1", "Men1", "KitapListesi1" }) {
+            QAction *a
+                = menu->entry(granted) ? menu->entry(granted) : menu->menu(granted)->menuAction();
+            QVERIFY2(a->isEnabled(), granted);
+        }
+        for (const char *denied : { "Cadastrodeusuarios1", "Uyeler1", "rocarsenha1" })
+            QVERIFY2(!menu->entry(denied)->isEnabled(), denied);
+        QVERIFY(f.window().command("KayitEkle")->isEnabled());
+        QVERIFY(!f.window().command("KayitSil")->isEnabled());
     }
 };
 

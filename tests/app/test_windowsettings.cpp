@@ -91,7 +91,7 @@ private Q_SLOTS:
         auto window = openWindow(dir.path());
         const IniFile settings(QDir(dir.path()).filePath("Settings.ini"));
         QCOMPARE(settings.readString("Kisitlama", "Süre", QString()), QStringLiteral("15"));
-        QCOMPARE(settings.readString("Basliklar", "1", QString()),
+        QCOMPARE(settings.readString("Listeler", "1", QString()),
             QStringLiteral("Belvira Kitap Listesi"));
         QVERIFY(dialogs.shown().isEmpty());
     }

@@ -1,8 +1,8 @@
 #include "connection.h"
 #include "dataset.h"
 #include "digitsonlyfilter.h"
-#include "fullfilesystem.h"
 #include "errorguard.h"
+#include "fullfilesystem.h"
 #include "libraryschema.h"
 #include "scripteddialogs.h"
 #include "settingswindow.h"
@@ -224,7 +224,8 @@ private Q_SLOTS:
 
     void aFullDiskKeepsTheFileAndIsReported()
     {
-        const QByteArray old = "[Kisitlama]\r\nS\xFC" "re=21\r\n";
+        const QByteArray old = "[Kisitlama]\r\nS\xFC"
+                               "re=21\r\n";
         test::FullFileSystem full([&](const QString &folder) {
             QFile file(folder + "/Settings.ini");
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -237,7 +238,8 @@ private Q_SLOTS:
         QTest::mouseClick(child<QPushButton>(window, "OkBtn"), Qt::LeftButton);
         QVERIFY(!window.isVisible());
         QCOMPARE(m_dialogs->shown().size(), 1);
-        QVERIFY2(m_dialogs->lastText().startsWith(u"Ayarlar kaydedilemedi:\n"_qs), qPrintable(full.how()));
+        QVERIFY2(m_dialogs->lastText().startsWith(u"Ayarlar kaydedilemedi:\n"_qs),
+            qPrintable(full.how()));
         QCOMPARE(readBytes(full.folder() + "/Settings.ini"), old);
     }
 

@@ -23,7 +23,8 @@ public:
         const QString mountPoint = m_dir.filePath(QStringLiteral("tmpfs"));
         QDir().mkpath(mountPoint);
         if (geteuid() == 0
-            && ::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k")
+            && ::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0,
+                   "size=64k,nr_inodes=64")
                 == 0) {
             m_mounted = QFile::encodeName(mountPoint);
             m_folder = mountPoint;
@@ -35,6 +36,12 @@ public:
                 while (filler.write(block) == block.size()) { }
                 const QByteArray byte(1, 'x');
                 while (filler.write(byte) == 1) { }
+            }
+            // And every free inode: on a full disk even a new empty file may not be made.
+            for (int i = 0;; ++i) {
+                QFile empty(m_folder + QStringLiteral("/inode%1").arg(i));
+                if (!empty.open(QIODevice::WriteOnly))
+                    break;
             }
             m_how = QStringLiteral("tmpfs");
             return;

@@ -234,7 +234,7 @@ private Q_SLOTS:
         QVERIFY(!ini.errorString().isEmpty());
         QCOMPARE(readBytes(path), old);
         // No temporary file is left behind.
-        QCOMPARE(QDir(full.folder()).entryList({ "Belvira.ini*" }, QDir::Files),
+        QCOMPARE(QDir(full.folder()).entryList({ "Belvira.ini*" }, QDir::Files | QDir::Hidden),
             QStringList { "Belvira.ini" });
     }
 

@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "dialect.h"
 #include "error.h"
 #include "errorguard.h"
 
@@ -22,6 +23,13 @@ Application::Application(int &argc, char **argv)
     setWindowIcon(programIcon());
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     installQtTranslations();
+    // A statement waiting for another copy of the program that holds the library.
+    setStoreWaitIndicator([](bool waiting) {
+        if (waiting)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
 }
 
 Application::~Application() = default;
@@ -32,12 +40,8 @@ bool Application::notify(QObject *receiver, QEvent *event)
     // program and should not pay for a std::function each time.
     try {
         return QApplication::notify(receiver, event);
-    } catch (const DbError &e) {
-        handleUnhandledError(e.message());
-    } catch (const std::exception &e) {
-        handleUnhandledError(QString::fromUtf8(e.what()));
     } catch (...) {
-        handleUnhandledError(QStringLiteral("Bilinmeyen hata"));
+        handleCurrentException();
     }
     return false;
 }

@@ -44,7 +44,7 @@ namespace {
 const QString baseCaption = u"Belvira 1.2"_s;
 }
 
-MainWindow::MainWindow(const QString &dataFolder, QWidget *parent)
+MainWindow::MainWindow(const QString &dataFolder, Connection::OpenMode mode, QWidget *parent)
     : QMainWindow(parent)
     , m_dataFolder(dataFolder)
 {
@@ -52,7 +52,7 @@ MainWindow::MainWindow(const QString &dataFolder, QWidget *parent)
     setWindowTitle(baseCaption);
 
     // First, so that a data folder that cannot be opened stops here, before any window.
-    m_data = new LibraryData(dataFolder, this);
+    m_data = new LibraryData(dataFolder, mode, this);
     m_commands = new CommandList(this);
 
     m_menu = new MainMenu(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection.h"
 #include "startupwindows.h"
 #include "usercontrol.h"
 
@@ -42,7 +43,9 @@ class MainWindow : public QMainWindow
 
 public:
     /** Opens (creating when missing) Data.mdb in dataFolder; throws DbError when it cannot. */
-    explicit MainWindow(const QString &dataFolder, QWidget *parent = nullptr);
+    /** Opens the library in dataFolder (read-only when mode says so) and builds the window. */
+    explicit MainWindow(const QString &dataFolder,
+        Connection::OpenMode mode = Connection::OpenMode::ReadWrite, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     QString dataFolder() const { return m_dataFolder; }

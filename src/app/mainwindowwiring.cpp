@@ -27,8 +27,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QProcess>
+#include <QScreen>
+#include <QSignalBlocker>
 
 namespace belvira {
 
@@ -92,12 +95,28 @@ void MainWindow::wireRunWindows()
 }
 
 namespace {
+/**
+ * A column's width, or for a hidden one the width it had when shown (the header keeps it
+ * and gives it back when the column is shown again; a hidden column itself reads 0).
+ */
+int shownWidth(const SrDBGrid *grid, int column)
+{
+    if (!grid->isColumnHidden(column))
+        return grid->columnWidth(column);
+    QHeaderView *header = grid->horizontalHeader();
+    const QSignalBlocker quiet(header);
+    header->showSection(column);
+    const int width = header->sectionSize(column);
+    header->hideSection(column);
+    return width;
+}
+
 /** What the book grid and the school window hold now. */
 LocalSettings currentLocalSettings(const SrDBGrid *grid, const SchoolInfoWindow *school)
 {
     LocalSettings now;
     for (int i = 0; i < LocalSettings::ColumnCount; ++i) {
-        now.columnWidths[i] = grid->columnWidth(i);
+        now.columnWidths[i] = shownWidth(grid, i);
         now.columnVisible[i] = !grid->isColumnHidden(i);
     }
     if (school)
@@ -117,8 +136,9 @@ void applyColumns(SrDBGrid *grid, const LocalSettings &settings)
 void MainWindow::loadLocalSettings()
 {
     SrDBGrid *grid = m_bookList->grid();
-    const LocalSettings loaded
-        = LocalSettings::load(m_dataFolder, currentLocalSettings(grid, m_runWindows.schoolInfo));
+    const LocalSettings loaded = LocalSettings::load(m_dataFolder,
+        currentLocalSettings(grid, m_runWindows.schoolInfo),
+        screen() ? screen()->availableGeometry().width() : LocalSettings::DefaultMaxColumnWidth);
     applyColumns(grid, loaded);
     if (m_runWindows.schoolInfo)
         m_runWindows.schoolInfo->loadFrom(loaded);

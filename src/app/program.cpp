@@ -3,6 +3,7 @@
 #include "datafolder.h"
 #include "dialogs.h"
 #include "error.h"
+#include "librarycheck.h"
 #include "mainwindow.h"
 #include "startupwindows.h"
 
@@ -31,7 +32,10 @@ std::unique_ptr<MainWindow> Program::start(const QString &requestedDataDir, int 
     QString failure;
     try {
         const QString folder = resolveDataFolder(requestedDataDir);
-        auto window = std::make_unique<MainWindow>(folder);
+        const std::optional<Connection::OpenMode> mode = checkLibraryAtStart(folder);
+        if (!mode)
+            return nullptr;
+        auto window = std::make_unique<MainWindow>(folder, *mode);
         if (!logIn(*window, exitCode))
             return nullptr;
         window->setRunWindows(StartupWindows::createAll(*window));

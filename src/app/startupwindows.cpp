@@ -40,7 +40,9 @@ SchoolInfoWindow *StartupWindows::createSchoolInfo(MainWindow &main)
 
 SettingsWindow *StartupWindows::createSettings(MainWindow &main)
 {
-    return new SettingsWindow(main.dataFolder(), &main);
+    auto *settings = new SettingsWindow(main.dataFolder(), &main);
+    settings->createFileIfMissing();
+    return settings;
 }
 
 MemberEditor *StartupWindows::createMemberEditor(MainWindow &main)

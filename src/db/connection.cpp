@@ -34,17 +34,20 @@ Connection::~Connection()
     close();
 }
 
-void Connection::openSqlite(const QString &path, const QVector<TableDef> &schema)
+void Connection::openSqlite(const QString &path, const QVector<TableDef> &schema, OpenMode mode)
 {
     close();
     m_dialect = std::make_unique<SqliteDialect>();
     m_schema = schema;
     m_path = path;
+    m_readOnly = mode == OpenMode::ReadOnly;
 
     const bool existed = QFileInfo::exists(path);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connectionName);
         db.setDatabaseName(path);
+        if (m_readOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open()) {
             const QString message = errorText(db.lastError());
             db = QSqlDatabase();
@@ -55,16 +58,165 @@ void Connection::openSqlite(const QString &path, const QVector<TableDef> &schema
     if (!existed)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-    // Another copy of the program may hold the file for a moment; wait rather than fail.
-    exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
-    exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-    // Reading a whole table through an index touches pages in index order; mapping the file
-    // saves a copy per page.
-    exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
+    try {
+        // Another copy of the program may hold the file for a moment: wait a little, with a
+        // busy cursor, then say so (see BusyWait).
+        m_dialect->installBusyWait(database(), &m_busyWait);
+        exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        // Reading a whole table through an index touches pages in index order; mapping the
+        // file saves a copy per page.
+        exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
+        if (m_readOnly) {
+            standInForMissingParts();
+            exec(QStringLiteral("PRAGMA query_only = 1"));
+            return;
+        }
+        // Only a file without any table is set up; tables are never added to a file that
+        // holds some of them, since that would hide a damaged or foreign file.
+        if (storeTables().isEmpty()) {
+            createSchema();
+            return;
+        }
+        const QStringList problems = schemaProblems();
+        if (!problems.isEmpty())
+            throw StoreDamagedError(path, problems, holdsForeignTables());
+    } catch (const DbError &e) {
+        close();
+        if (e.kind() == DbError::Kind::Damaged)
+            throw;
+        // A file that is not a database, or cannot be read at all.
+        throw StoreDamagedError(path, { e.message() }, false);
+    }
+}
+
+void Connection::createSchema()
+{
     Transaction tx(*this);
     for (const TableDef &table : m_schema)
         exec(m_dialect->createTable(table));
     tx.commit();
+}
+
+QStringList Connection::storeTables() const
+{
+    QStringList names;
+    QSqlQuery q = const_cast<Connection *>(this)->query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+    while (q.next())
+        names.append(q.value(0).toString());
+    return names;
+}
+
+QStringList Connection::schemaProblems() const
+{
+    QStringList problems;
+    const QStringList present = storeTables();
+    for (const TableDef &table : m_schema) {
+        if (!present.contains(table.name, Qt::CaseInsensitive)) {
+            problems.append(QStringLiteral("'%1' tablosu yok").arg(table.name));
+            continue;
+        }
+        const QStringList columns = tableColumns(table.name);
+        for (const FieldDef &field : table.fields) {
+            if (!field.calculated && !columns.contains(field.name, Qt::CaseInsensitive))
+                problems.append(
+                    QStringLiteral("'%1' tablosunda '%2' alanı yok").arg(table.name, field.name));
+        }
+    }
+    return problems;
+}
+
+bool Connection::holdsForeignTables() const
+{
+    const QStringList present = storeTables();
+    if (present.isEmpty())
+        return false;
+    for (const TableDef &table : m_schema) {
+        if (present.contains(table.name, Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
+QStringList Connection::findProblems(bool withDamageCheck)
+{
+    QStringList problems;
+    if (withDamageCheck) {
+        const StoreCheck check = m_dialect->checkStore(database());
+        for (const QString &line : check.damage)
+            problems.append(QStringLiteral("Bozuk kayıt alanı: %1").arg(line));
+        if (!check.readable)
+            return problems;
+    }
+    try {
+        problems += schemaProblems();
+    } catch (const DbError &e) {
+        problems.append(e.message());
+    }
+    return problems;
+}
+
+void Connection::standInForMissingParts()
+{
+    // Temporary tables live outside the file and hide a table of the same name in it.
+    const QStringList present = storeTables();
+    for (const TableDef &table : m_schema) {
+        const bool exists = present.contains(table.name, Qt::CaseInsensitive);
+        const QStringList columns = exists ? tableColumns(table.name) : QStringList();
+        bool sound = exists;
+        for (const FieldDef &field : table.fields) {
+            if (!field.calculated && !columns.contains(field.name, Qt::CaseInsensitive))
+                sound = false;
+        }
+        if (sound) {
+            // Read every row: a count may be answered from an index and miss damaged pages.
+            try {
+                QSqlQuery rows = query(QStringLiteral("SELECT * FROM main.%1").arg(table.name));
+                while (rows.next()) { }
+                if (!rows.lastError().isValid())
+                    continue;
+            } catch (const DbError &) {
+                // damaged pages: the table cannot be read through
+            }
+        }
+        QString create = m_dialect->createTable(table);
+        create.replace(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS"), QStringLiteral("CREATE TEMP TABLE"));
+        exec(create);
+        // Carry over what can still be read of the columns the file has.
+        QStringList common;
+        for (const QString &column : columns) {
+            if (table.field(column))
+                common.append(column);
+        }
+        if (common.isEmpty())
+            continue;
+        try {
+            exec(QStringLiteral("INSERT INTO temp.%1 (%2) SELECT %2 FROM main.%1")
+                     .arg(table.name, common.join(QLatin1Char(','))));
+        } catch (const DbError &) {
+            // Unreadable rows: the table is shown empty; the user was told it is damaged.
+        }
+    }
+}
+
+QStringList Connection::tableColumns(const QString &table) const
+{
+    QStringList columns;
+    QSqlQuery q = const_cast<Connection *>(this)->query(
+        QStringLiteral("SELECT name FROM pragma_table_info(:t, 'main')"),
+        { { QStringLiteral("t"), table } });
+    while (q.next())
+        columns.append(q.value(0).toString());
+    return columns;
+}
+
+void Connection::endStoreWait()
+{
+    if (!m_busyWait.indicated)
+        return;
+    m_busyWait.indicated = false;
+    indicateStoreWait(false);
 }
 
 void Connection::close()
@@ -78,6 +230,7 @@ void Connection::close()
     }
     QSqlDatabase::removeDatabase(m_connectionName);
     m_transactionDepth = 0;
+    endStoreWait();
 }
 
 bool Connection::isOpen() const
@@ -118,12 +271,22 @@ QStringList Connection::columnNames(const QString &table) const
     return names;
 }
 
+void Connection::fail(const QSqlQuery &q, const QString &sql) const
+{
+    static const QRegularExpression reading(
+        QStringLiteral(R"(^\s*(select|pragma|with)\b)"), QRegularExpression::CaseInsensitiveOption);
+    throw m_dialect->storeError(
+        q.lastError().nativeErrorCode(), errorText(q.lastError()), !reading.match(sql).hasMatch());
+}
+
 QSqlQuery Connection::query(const QString &sql, const QVariantMap &params, bool forwardOnly)
 {
     QSqlQuery q(database());
     q.setForwardOnly(forwardOnly);
-    if (!q.prepare(sql))
-        throw DbError(errorText(q.lastError()));
+    if (!q.prepare(sql)) {
+        endStoreWait();
+        fail(q, sql);
+    }
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         // Bind only what the statement names: a dataset keeps parameters across SQL texts.
         const QRegularExpression named(
@@ -131,8 +294,10 @@ QSqlQuery Connection::query(const QString &sql, const QVariantMap &params, bool 
         if (sql.contains(named))
             q.bindValue(QLatin1Char(':') + it.key(), it.value());
     }
-    if (!q.exec())
-        throw DbError(errorText(q.lastError()));
+    const bool done = q.exec();
+    endStoreWait();
+    if (!done)
+        fail(q, sql);
     return q;
 }
 
@@ -158,8 +323,10 @@ QByteArray Connection::storeStamp() const
 
 void Connection::begin()
 {
+    // IMMEDIATE takes the write lock at once: waiting for another copy happens here, and a
+    // transaction that has read never meets a lock it cannot wait for.
     if (m_transactionDepth == 0)
-        exec(QStringLiteral("BEGIN"));
+        exec(m_readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     else
         exec(QStringLiteral("SAVEPOINT belvira_sp%1").arg(m_transactionDepth));
     ++m_transactionDepth;

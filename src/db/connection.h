@@ -24,11 +24,38 @@ public:
     explicit Connection(QObject *parent = nullptr);
     ~Connection() override;
 
+    enum class OpenMode {
+        ReadWrite,
+        /**
+         * Nothing is written to the file: tables or columns it lacks (or cannot read) are
+         * stood in for by empty temporary tables, and every write fails as read-only.
+         */
+        ReadOnly,
+    };
+
     /**
-     * Opens (and creates when missing, readable by the owner only) the SQLite file at path
-     * and creates every table of schema that is not there yet. Throws DbError.
+     * Opens the SQLite file at path. A missing file, or one without any table, is created
+     * (readable by the owner only) with every table of schema. A file that lacks some table
+     * or column of schema is left untouched: StoreDamagedError (unless mode is ReadOnly).
+     * Throws DbError.
      */
-    void openSqlite(const QString &path, const QVector<TableDef> &schema);
+    void openSqlite(
+        const QString &path, const QVector<TableDef> &schema, OpenMode mode = OpenMode::ReadWrite);
+    bool isReadOnly() const { return m_readOnly; }
+
+    /**
+     * What is wrong with the open store, in Turkish, one finding a line: the store's own
+     * consistency check (withDamageCheck) and every table and column of the schema.
+     * Empty when the store is sound.
+     */
+    QStringList findProblems(bool withDamageCheck);
+    /** True when the store holds none of the schema's tables but other tables. */
+    bool holdsForeignTables() const;
+
+    /** How long a statement waits for a store held by another copy (milliseconds). */
+    void setBusyTimeout(int milliseconds) { m_busyWait.timeoutMs = milliseconds; }
+    /** Ends the visible waiting of the last statement, if it had to wait (see BusyWait). */
+    void endStoreWait();
     void close();
     bool isOpen() const;
     QString path() const { return m_path; }
@@ -66,6 +93,15 @@ private:
     std::unique_ptr<Dialect> m_dialect;
     QVector<TableDef> m_schema;
     int m_transactionDepth = 0;
+    bool m_readOnly = false;
+    BusyWait m_busyWait;
+
+    QStringList schemaProblems() const;
+    QStringList storeTables() const;
+    QStringList tableColumns(const QString &table) const;
+    void createSchema();
+    void standInForMissingParts();
+    [[noreturn]] void fail(const QSqlQuery &q, const QString &sql) const;
 };
 
 /** Commits on commit(), rolls back when it goes out of scope without one. */

@@ -77,4 +77,23 @@ QByteArray encodeCp1254(const QString &text)
     return bytes;
 }
 
+QString firstCharacterNotInCp1254(const QString &text)
+{
+    const QHash<char16_t, char> &table = encodingTable();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        // Control characters (NUL first of all) cannot stand in a line of an INI file.
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
+            return ch.unicode() == 0
+                ? QStringLiteral("NUL")
+                : QStringLiteral("U+%1").arg(ch.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        if (ch.unicode() < 0x80 || table.contains(ch.unicode()))
+            continue;
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            return text.mid(i, 2);
+        return QString(ch);
+    }
+    return {};
+}
+
 } // namespace belvira

@@ -16,4 +16,10 @@ namespace belvira {
 QString decodeCp1254(const QByteArray &bytes);
 QByteArray encodeCp1254(const QString &text);
 
+/**
+ * The first character of text that a settings file cannot keep (outside code page 1254, or a
+ * control character such as NUL), as it would be shown to the user; empty when all fit.
+ */
+QString firstCharacterNotInCp1254(const QString &text);
+
 } // namespace belvira

@@ -5,6 +5,7 @@
 #include "error.h"
 
 #include <QLocale>
+#include <QPointer>
 #include <QSqlQuery>
 #include <algorithm>
 #include <limits>
@@ -218,10 +219,16 @@ int Dataset::asInteger(const QString &fieldName) const
     if (isBlank(v))
         return 0;
     bool ok = false;
-    const int result = v.toInt(&ok);
-    if (!ok)
+    const qlonglong result = v.userType() == QMetaType::QString
+        ? v.toString().trimmed().toLongLong(&ok)
+        : (v.userType() == QMetaType::Double ? 0 : v.toLongLong(&ok));
+    if (!ok) {
         throw DbError(QStringLiteral("'%1' geçerli bir tamsayı değil").arg(v.toString()));
-    return result;
+    }
+    if (result < std::numeric_limits<int>::min() || result > std::numeric_limits<int>::max()) {
+        throw DbError(QStringLiteral("'%1' değeri tamsayı alanı için çok büyük").arg(v.toString()));
+    }
+    return int(result);
 }
 
 double Dataset::asFloat(const QString &fieldName) const
@@ -445,11 +452,12 @@ void Dataset::post()
         QStringList sets;
         for (int i = 0; i < columns.size(); ++i)
             sets.append(columns[i] + QStringLiteral("=:") + names[i]);
-        params.insert(QStringLiteral("belvira_id"), row.rowId);
-        m_connection.exec(
-            QStringLiteral("UPDATE %1 SET %2 WHERE %3=:belvira_id")
-                .arg(m_table, sets.join(QLatin1Char(',')), m_connection.dialect().rowIdName()),
+        const QString where = sameRowCondition(row, params);
+        QSqlQuery q = m_connection.query(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                             .arg(m_table, sets.join(QLatin1Char(',')), where),
             params);
+        if (q.numRowsAffected() != 1)
+            throwStaleRow(row.rowId);
     }
     row.values = m_buffer;
     m_asRead = false;
@@ -511,13 +519,87 @@ void Dataset::remove()
     if (m_view.isEmpty())
         throw DbError(QStringLiteral("%1: silinecek kayıt yok").arg(objectName()));
     const Row &row = currentRow();
-    m_connection.exec(QStringLiteral("DELETE FROM %1 WHERE %2=:belvira_id")
-                          .arg(m_table, m_connection.dialect().rowIdName()),
-        { { QStringLiteral("belvira_id"), row.rowId } });
+    QVariantMap params;
+    const QString where = sameRowCondition(row, params);
+    QSqlQuery q
+        = m_connection.query(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where), params);
+    if (q.numRowsAffected() != 1)
+        throwStaleRow(row.rowId);
     removeFromView(m_current);
     m_bof = m_current <= 0;
     m_eof = m_view.isEmpty();
     Q_EMIT currentChanged(recNo());
+}
+
+QString Dataset::sameRowCondition(const Row &row, QVariantMap &params) const
+{
+    // The row as it was read: its identity and every stored value. Another copy of the
+    // program may have changed or deleted it, and a new row may since carry its identity.
+    const Dialect &dialect = m_connection.dialect();
+    const TableDef *def = m_connection.table(m_table);
+    QStringList conditions { dialect.rowIdName() + QStringLiteral("=:belvira_id") };
+    params.insert(QStringLiteral("belvira_id"), row.rowId);
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const FieldDef &f = m_fields[i];
+        if (f.calculated || (def && !def->field(f.name)))
+            continue;
+        const QString name = QStringLiteral("o%1").arg(i);
+        conditions.append(dialect.sameValueCondition(f.name, name, f.type));
+        params.insert(name, storeValue(f, row.values.value(i)));
+    }
+    return conditions.join(QStringLiteral(" AND "));
+}
+
+void Dataset::throwStaleRow(qint64 rowId) const
+{
+    const bool gone = m_connection
+                          .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2=:id")
+                                      .arg(m_table, m_connection.dialect().rowIdName()),
+                              { { QStringLiteral("id"), rowId } })
+                          .toLongLong()
+        == 0;
+    StaleRowError error(gone ? m_staleGoneText : m_staleChangedText, gone);
+    error.setDatasetName(objectName());
+    error.addReread([dataset = QPointer<const Dataset>(this)] {
+        if (dataset)
+            const_cast<Dataset *>(dataset.data())->refresh();
+    });
+    throw error;
+}
+
+void Dataset::setStaleRowTexts(const QString &rowGone, const QString &rowChanged)
+{
+    m_staleGoneText = rowGone;
+    m_staleChangedText = rowChanged;
+}
+
+void Dataset::refresh()
+{
+    if (!isActive())
+        return;
+    if (isEditing())
+        cancel();
+    const qint64 rowId = currentRowId();
+    const int position = m_current;
+    const QString order = m_sortExpression;
+    close();
+    m_kept.reset();
+    open();
+    if (!order.isEmpty())
+        setSort(order);
+    if (rowId == 0 || !locateRowId(rowId))
+        setRecNo(std::min(position + 1, recordCount()));
+}
+
+bool Dataset::locateRowId(qint64 rowId)
+{
+    for (int i = 0; i < m_view.size(); ++i) {
+        if (m_rows[m_view[i]].rowId == rowId) {
+            setRecNo(i + 1);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Dataset::checkBrowseMode()

@@ -138,6 +138,17 @@ public:
     /** Posts pending changes, or drops an untouched appended row (done before every move). */
     void checkBrowseMode();
 
+    /**
+     * Reads the rows again (a change made by another copy of the program), keeping the
+     * order and, where it is still there, the current row. Unposted edits are dropped.
+     */
+    void refresh();
+    /**
+     * What the user is told when a row to change or delete is no longer the one read: the
+     * row is gone, or its values differ. The texts end by saying the list was read again.
+     */
+    void setStaleRowTexts(const QString &rowGone, const QString &rowChanged);
+
     // --- client-side order and filter
     QString sort() const { return m_sortExpression; }
     /** "Field ASC" or "Field DESC" (empty: the order the store returned). Throws on a bad field. */
@@ -200,6 +211,10 @@ private:
     int rowIndexAt(int viewIndex) const { return m_view.at(viewIndex); }
     const Row &currentRow() const { return m_rows.at(m_view.at(m_current)); }
     bool matchesFilter(const Row &row) const;
+    /** A WHERE condition matching row only while it holds the values read; fills params. */
+    QString sameRowCondition(const Row &row, QVariantMap &params) const;
+    [[noreturn]] void throwStaleRow(qint64 rowId) const;
+    bool locateRowId(qint64 rowId);
     /** Takes back the rows kept by close() when they are what reading again would give. */
     bool reuseKeptRows();
     void releaseKeptRowsLater();
@@ -250,6 +265,11 @@ private:
     int m_filterField = -1;
     QVariant m_filterValue;
     bool m_filtered = false;
+
+    QString m_staleGoneText
+        = QStringLiteral("Bu kayıt başka bir Belvira penceresinde silinmiş; liste yenilendi.");
+    QString m_staleChangedText
+        = QStringLiteral("Bu kayıt başka bir Belvira penceresinde değiştirilmiş; liste yenilendi.");
 };
 
 } // namespace belvira

@@ -120,8 +120,14 @@ void Dataset::open()
 
     RowCollector collector(m_connection, editable.isEmpty() ? tableOfSelect(text) : table,
         !editable.isEmpty(), m_calculated);
-    dialect.readRows(
-        m_connection.database(), editable.isEmpty() ? text : editable, m_params, collector);
+    try {
+        dialect.readRows(
+            m_connection.database(), editable.isEmpty() ? text : editable, m_params, collector);
+    } catch (...) {
+        m_connection.endStoreWait();
+        throw;
+    }
+    m_connection.endStoreWait();
     ++m_storeReads;
 
     RowSet read { {}, collector.fields, table, text, m_params, stamp, {} };

@@ -10,6 +10,42 @@
 
 namespace belvira {
 
+namespace {
+std::function<void(bool)> &waitIndicator()
+{
+    static std::function<void(bool)> indicator;
+    return indicator;
+}
+} // namespace
+
+void setStoreWaitIndicator(std::function<void(bool waiting)> indicator)
+{
+    waitIndicator() = std::move(indicator);
+}
+
+void indicateStoreWait(bool waiting)
+{
+    if (waitIndicator())
+        waitIndicator()(waiting);
+}
+
+DbError Dialect::storeError(const QString &, const QString &text, bool write) const
+{
+    return DbError(text, write ? DbError::Kind::WriteFailed : DbError::Kind::Internal);
+}
+
+void Dialect::installBusyWait(const QSqlDatabase &, BusyWait *) const { }
+
+QString Dialect::sameValueCondition(const QString &column, const QString &param, FieldType) const
+{
+    return QStringLiteral("%1 IS NOT DISTINCT FROM :%2").arg(column, param);
+}
+
+StoreCheck Dialect::checkStore(const QSqlDatabase &) const
+{
+    return {};
+}
+
 QByteArray Dialect::storeStamp(const QSqlDatabase &) const
 {
     return {};

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "error.h"
 #include "field.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -27,6 +30,31 @@ public:
         = 0;
     /** One row, values converted to the delivered types (an expression: its natural type). */
     virtual void row(QVector<QVariant> &&values) = 0;
+};
+
+/**
+ * How long a statement waits for a store another copy of the program holds, and whether the
+ * waiting was made visible (see setStoreWaitIndicator()).
+ */
+struct BusyWait
+{
+    int timeoutMs = 2500;
+    bool indicated = false;
+    QElapsedTimer timer;
+};
+
+/**
+ * Called with true when a statement starts waiting for a store held by another copy of the
+ * program and with false when it is done; the application shows a busy cursor meanwhile.
+ */
+void setStoreWaitIndicator(std::function<void(bool waiting)> indicator);
+void indicateStoreWait(bool waiting);
+
+/** What a check of a whole store found (see Dialect::checkStore()). */
+struct StoreCheck
+{
+    bool readable = true; ///< false: not a database of this store at all, or unreadable
+    QStringList damage; ///< the store's own findings; empty when the file is sound
 };
 
 /**
@@ -89,6 +117,24 @@ public:
      * reads again.
      */
     virtual QByteArray storeStamp(const QSqlDatabase &db) const;
+
+    /**
+     * The error to throw for a failed statement: the store's native code says whether it was
+     * held by another copy (Busy), refused a write or is damaged (WriteFailed), with a Turkish
+     * reason in front of the store's own text. Other failures of writes are WriteFailed, of
+     * reads Internal.
+     */
+    virtual DbError storeError(const QString &nativeCode, const QString &text, bool write) const;
+
+    /** Makes statements of db wait for a held store as wait says. */
+    virtual void installBusyWait(const QSqlDatabase &db, BusyWait *wait) const;
+
+    /** A condition true when column holds exactly the value bound to :param (NULL too). */
+    virtual QString sameValueCondition(
+        const QString &column, const QString &param, FieldType type) const;
+
+    /** A quick consistency check of the whole store (no repair). */
+    virtual StoreCheck checkStore(const QSqlDatabase &db) const;
 
     /** Date values as the store keeps them. */
     virtual QVariant dateToStore(const QDate &date) const = 0;

@@ -26,9 +26,16 @@ public:
     void readRows(const QSqlDatabase &db, const QString &sql, const QVariantMap &params,
         ResultSink &sink) const override;
     QByteArray storeStamp(const QSqlDatabase &db) const override;
+    DbError storeError(const QString &nativeCode, const QString &text, bool write) const override;
+    void installBusyWait(const QSqlDatabase &db, BusyWait *wait) const override;
+    QString sameValueCondition(
+        const QString &column, const QString &param, FieldType type) const override;
+    StoreCheck checkStore(const QSqlDatabase &db) const override;
 
     /** The SQL expression that folds a text column the way turkishFold() folds text. */
     static QString foldedExpression(const QString &column);
+    /** The driver's own handle of db (a sqlite3 *), or null. */
+    static void *handle(const QSqlDatabase &db);
 };
 
 } // namespace belvira

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <cstring>
+#include <limits>
 #include <sqlite3.h>
 #include <utility>
 #include <vector>
@@ -25,7 +26,8 @@ public:
         const QByteArray utf8 = sql.toUtf8();
         if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr)
             != SQLITE_OK) {
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+            throw SqliteDialect().storeError(
+                QString::number(sqlite3_errcode(db)), QString::fromUtf8(sqlite3_errmsg(db)), false);
         }
     }
     ~Statement() { sqlite3_finalize(m_stmt); }
@@ -33,7 +35,11 @@ public:
     Statement &operator=(const Statement &) = delete;
 
     sqlite3_stmt *get() const { return m_stmt; }
-    [[noreturn]] void fail() const { throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
+    [[noreturn]] void fail() const
+    {
+        throw SqliteDialect().storeError(QString::number(sqlite3_errcode(m_db)),
+            QString::fromUtf8(sqlite3_errmsg(m_db)), !sqlite3_stmt_readonly(m_stmt));
+    }
 
 private:
     sqlite3 *m_db;
@@ -125,6 +131,30 @@ QVariant naturalValue(sqlite3_stmt *s, int c)
 }
 
 /**
+ * An integer column's value as it is stored: a 32-bit number as int, anything else (a larger
+ * number, a fraction, text another tool wrote) unchanged, so that nothing is shown or moved
+ * as a different value than the file holds.
+ */
+QVariant integerValue(sqlite3_stmt *s, int c, int storage)
+{
+    if (storage == SQLITE_INTEGER) {
+        const sqlite3_int64 n = sqlite3_column_int64(s, c);
+        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+            return int(n);
+        return qlonglong(n);
+    }
+    if (storage == SQLITE_TEXT) {
+        const QString text = naturalValue(s, c).toString();
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        if (ok && QString::number(n) == text)
+            return n;
+        return text;
+    }
+    return naturalValue(s, c);
+}
+
+/**
  * One string per distinct text of a column, shared by every row that holds it.
  *
  * Many columns of a catalogue repeat a handful of values (author, kind, size, translator):
@@ -207,10 +237,7 @@ private:
 
 sqlite3 *sqliteHandle(const QSqlDatabase &db)
 {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-        ? *static_cast<sqlite3 *const *>(handle.data())
-        : nullptr;
+    return static_cast<sqlite3 *>(SqliteDialect::handle(db));
 }
 
 } // namespace
@@ -280,8 +307,7 @@ void SqliteDialect::readRows(
                 continue;
             switch (types[c]) {
             case FieldType::Integer:
-                values[c] = storage == SQLITE_TEXT ? naturalValue(s, c).toString().toInt()
-                                                   : int(sqlite3_column_int64(s, c));
+                values[c] = integerValue(s, c, storage);
                 break;
             case FieldType::Float:
                 values[c] = sqlite3_column_double(s, c);

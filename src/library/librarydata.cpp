@@ -49,14 +49,14 @@ void computeOverdue(const Dataset &dataset, QVector<QVariant> &values)
 }
 } // namespace
 
-LibraryData::LibraryData(const QString &dataFolder, QObject *parent)
+LibraryData::LibraryData(const QString &dataFolder, Connection::OpenMode mode, QObject *parent)
     : QObject(parent)
     , m_connection(std::make_unique<Connection>())
 {
     m_connection->setObjectName(QStringLiteral("ADOConnection1"));
     m_connection->openSqlite(
-        QDir(dataFolder).filePath(QStringLiteral("Data.mdb")), libraryTables());
-    {
+        QDir(dataFolder).filePath(QStringLiteral("Data.mdb")), libraryTables(), mode);
+    if (!m_connection->isReadOnly()) {
         Transaction tx(*m_connection);
         for (const QString &statement : libraryIndexes(m_connection->dialect()))
             m_connection->exec(statement);
@@ -71,6 +71,7 @@ LibraryData::LibraryData(const QString &dataFolder, QObject *parent)
         dataset->setSql(q.sql);
         *targets[i++] = dataset;
     }
+    setStaleRowTexts();
     m_qOdunc->addCalculatedField({ QStringLiteral("Fark"), FieldType::Float, 0, true });
     m_qOdunc->setCalcFieldsHandler(computeOverdue);
 
@@ -83,6 +84,23 @@ LibraryData::~LibraryData()
 {
     // Datasets are children of this object and go before the connection they use.
     qDeleteAll(findChildren<Dataset *>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+void LibraryData::setStaleRowTexts()
+{
+    const QString changed
+        = QStringLiteral(" başka bir Belvira penceresinde değiştirilmiş; liste yenilendi.");
+    m_query1->setStaleRowTexts(QStringLiteral("Bu kitap artık rafta değil; liste yenilendi."),
+        QStringLiteral("Bu kitabın kaydı") + changed);
+    m_qOdunc->setStaleRowTexts(
+        QStringLiteral("Bu kitap artık ödünç verilenler arasında değil; liste yenilendi."),
+        QStringLiteral("Bu ödünç kaydı") + changed);
+    m_qZayi->setStaleRowTexts(QStringLiteral("Bu kitap artık arşivde değil; liste yenilendi."),
+        QStringLiteral("Bu arşiv kaydı") + changed);
+    m_qUye->setStaleRowTexts(QStringLiteral("Bu üye artık listede yok; liste yenilendi."),
+        QStringLiteral("Bu üyenin kaydı") + changed);
+    m_qOkuma->setStaleRowTexts(QStringLiteral("Bu okuma kaydı artık yok; liste yenilendi."),
+        QStringLiteral("Bu okuma kaydı") + changed);
 }
 
 Dataset *LibraryData::dataset(const QString &name) const

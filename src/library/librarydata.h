@@ -18,7 +18,9 @@ class LibraryData : public QObject
 
 public:
     /** Opens, creating when missing, Data.mdb in dataFolder. Throws DbError. */
-    explicit LibraryData(const QString &dataFolder, QObject *parent = nullptr);
+    /** Opens Data.mdb in dataFolder (see Connection::openSqlite()); throws DbError. */
+    explicit LibraryData(const QString &dataFolder,
+        Connection::OpenMode mode = Connection::OpenMode::ReadWrite, QObject *parent = nullptr);
     ~LibraryData() override;
 
     Connection &connection() { return *m_connection; } ///< "ADOConnection1"
@@ -43,6 +45,7 @@ public:
     static void reopen(Dataset &dataset);
 
 private:
+    void setStaleRowTexts();
     std::unique_ptr<Connection> m_connection;
     Dataset *m_query1 = nullptr;
     Dataset *m_qZayi = nullptr;

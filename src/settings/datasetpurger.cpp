@@ -55,14 +55,18 @@ int deleteEach(Connection &connection, const QString &table, const QVector<qint6
     QSqlQuery query(connection.database());
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                             .arg(table, connection.dialect().rowIdName());
+    auto failed = [&] {
+        return connection.dialect().storeError(
+            query.lastError().nativeErrorCode(), query.lastError().text(), true);
+    };
     if (!query.prepare(sql))
-        throw DbError(query.lastError().text());
+        throw failed();
     const int total = ids.size();
     int deleted = 0;
     for (int i = 0; i < total; ++i) {
         query.bindValue(0, ids.at(i));
         if (!query.exec())
-            throw DbError(query.lastError().text());
+            throw failed();
         deleted += query.numRowsAffected();
         if (progress && (i + 1) % DatasetPurger::BatchSize == 0)
             progress(i + 1, total);
@@ -89,13 +93,27 @@ int deleteRows(Connection &connection, const QString &table, const QVector<qint6
 
 } // namespace
 
+DatasetPurger::Scope DatasetPurger::scope(Dataset &dataset)
+{
+    if (!dataset.isActive())
+        dataset.open();
+    dataset.checkBrowseMode();
+    Scope result;
+    result.held = heldRowIds(dataset).size();
+    result.stored = dataset.tableName().isEmpty()
+        ? result.held
+        : dataset.connection()
+              .scalar(QStringLiteral("SELECT count(*) FROM %1").arg(dataset.tableName()))
+              .toInt();
+    return result;
+}
+
 int DatasetPurger::purge(Dataset &dataset, const Progress &progress)
 {
-    if (!dataset.isActive()) {
-        if (progress)
-            progress(0, 0);
-        return 0;
-    }
+    // Another window may have closed the dataset: it is read again with its SQL text, so the
+    // purge never quietly does nothing.
+    if (!dataset.isActive())
+        dataset.open();
     // A row being typed is part of what the dataset holds: post it (or drop an untouched
     // new row) so that it is deleted with the others.
     dataset.checkBrowseMode();

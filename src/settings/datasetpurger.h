@@ -8,7 +8,9 @@ class Dataset;
 
 /**
  * Deletes from the store every row a dataset holds at this moment: with its current SQL
- * text and record filter, so a list narrowed by a search loses only the rows it shows.
+ * text and record filter, so a list narrowed by a search loses only the rows it shows. A
+ * closed dataset is opened first with its SQL text (see scope() to tell the user how many
+ * rows that is).
  *
  * The rows go in one transaction, so a failure leaves the table as it was (and throws
  * DbError); afterwards the dataset is read again with its SQL text, filter and sort. Rows
@@ -23,9 +25,19 @@ public:
     /** Rows deleted between two progress reports. */
     static constexpr int BatchSize = 500;
 
+    /** What a purge of a dataset would delete: the rows it holds, of the rows its table has. */
+    struct Scope
+    {
+        int held = 0;
+        int stored = 0;
+        bool isLimited() const { return held < stored; }
+    };
+    /** Opens a closed dataset, posts a row being typed, and counts (see Scope). */
+    static Scope scope(Dataset &dataset);
+
     /**
      * Returns how many rows were deleted (rows someone else deleted meanwhile are not
-     * counted). A closed dataset holds no rows: nothing happens.
+     * counted).
      */
     static int purge(Dataset &dataset, const Progress &progress = {});
 };

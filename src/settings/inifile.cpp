@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 // Only the byte version of SimpleIni is used, so none of its wide-character conversions.
 // Debian's header keeps the template bodies behind SI_IMPLEMENTATION (its libsimpleini.a
 // holds ICU-built instances); this is the one file that includes it, so the bodies go here.
@@ -48,7 +49,14 @@ IniFile::IniFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QByteArray data = file.readAll();
+    QByteArray data = file.readAll();
+    // A file edited on Linux is UTF-8, possibly with a byte-order mark; the store keeps
+    // code page 1254, in which the file is also written back. A code-page file with Turkish
+    // letters is never valid UTF-8, so the two cannot be mistaken for each other.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString asUtf8 = utf8(data);
+    if (!utf8.hasError() && asUtf8.size() != data.size())
+        data = encodeCp1254(asUtf8);
     m_store->ini.LoadData(data.constData(), size_t(data.size()));
 }
 
@@ -131,11 +139,22 @@ bool IniFile::save()
         data.replace("\n\n\n", "\n\n");
     data.replace("\n", "\r\n");
 
+    // The new text goes to a temporary file beside the old one; only when every byte is
+    // written and flushed does it take the old file's place. No direct-write fallback: that
+    // would truncate the old file first, and a full disk would leave it empty.
     QSaveFile file(m_path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_error = file.errorString();
+        return false;
+    }
+    if (file.write(data) != data.size() || !file.flush()) {
         m_error = file.errorString();
         file.cancelWriting();
+        file.commit(); // only removes the temporary file
+        return false;
+    }
+    if (!file.commit()) {
+        m_error = file.errorString();
         return false;
     }
     return true;

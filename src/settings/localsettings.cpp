@@ -3,6 +3,7 @@
 #include "inifile.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace belvira {
 
@@ -52,13 +53,18 @@ QString filePath(const QString &dataFolder)
 
 } // namespace
 
-LocalSettings LocalSettings::load(const QString &dataFolder, const LocalSettings &defaults)
+LocalSettings LocalSettings::load(
+    const QString &dataFolder, const LocalSettings &defaults, int maxColumnWidth)
 {
     const IniFile ini(filePath(dataFolder));
     LocalSettings result = defaults;
     for (int column = 0; column < ColumnCount; ++column) {
-        result.columnWidths[column]
-            = ini.readInteger(gridSection(), widthKey(column), defaults.columnWidths[column]);
+        int width = ini.readInteger(gridSection(), widthKey(column), defaults.columnWidths[column]);
+        // 0 was written for hidden columns by older versions: the column would never be
+        // seen again once shown. A width no screen can show is cut to the screen.
+        if (width <= 0)
+            width = defaults.columnWidths[column];
+        result.columnWidths[column] = std::clamp(width, 1, std::max(1, maxColumnWidth));
     }
     for (const TextKey &text : textKeys) {
         result.*text.member

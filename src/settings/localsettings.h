@@ -25,10 +25,19 @@ struct LocalSettings
     QString principal; ///< "Yonetici"
     QString librarian; ///< "Ofis"
 
-    static LocalSettings load(const QString &dataFolder, const LocalSettings &defaults);
+    /** The widest column a 1024 × 768 screen shows whole. */
+    static constexpr int DefaultMaxColumnWidth = 1024;
+
     /**
-     * Writes all 26 keys: widths, school texts, visibilities, in that order. Returns false
-     * when the file cannot be written; error (when given) then says why.
+     * Reads the file over defaults. A stored width of 0 or less gives the default width; a
+     * larger width than maxColumnWidth (what the screen can show) is cut to it.
+     */
+    static LocalSettings load(const QString &dataFolder, const LocalSettings &defaults,
+        int maxColumnWidth = DefaultMaxColumnWidth);
+    /**
+     * Writes all 26 keys (a hidden column with the width it had when shown): widths, school texts,
+     * visibilities, in that order. Returns false when the file cannot be written; error (when
+     * given) then says why.
      */
     [[nodiscard]] bool save(const QString &dataFolder, QString *error = nullptr) const;
 };

@@ -1,6 +1,7 @@
 #include "schoolinfowindow.h"
 
 #include "capitalizefilter.h"
+#include "cp1254validator.h"
 #include "localsettings.h"
 
 #include <QFormLayout>
@@ -54,6 +55,7 @@ QLineEdit *SchoolInfoWindow::addField(const QString &objectName, const QString &
     edit->setObjectName(objectName);
     edit->setMinimumWidth(240);
     edit->installEventFilter(new CapitalizeFilter(edit));
+    edit->setValidator(new Cp1254Validator(edit));
     return edit;
 }
 

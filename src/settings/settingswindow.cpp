@@ -1,6 +1,7 @@
 #include "settingswindow.h"
 
 #include "capitalizefilter.h"
+#include "cp1254validator.h"
 #include "datasetpurger.h"
 #include "dialogs.h"
 #include "digitsonlyfilter.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -199,6 +201,7 @@ QWidget *SettingsWindow::createTitlesTab()
         edit->setFocusPolicy(Qt::ClickFocus);
         edit->setMinimumWidth(260);
         edit->installEventFilter(new CapitalizeFilter(edit));
+        edit->setValidator(new Cp1254Validator(edit));
         form->addRow(text(field.label), edit);
         m_titles[i++] = edit;
     }
@@ -310,6 +313,19 @@ bool SettingsWindow::saveSettings(QString *errorText) const
     return false;
 }
 
+bool SettingsWindow::createFileIfMissing()
+{
+    if (QFileInfo::exists(m_path))
+        return true;
+    QString error;
+    if (saveSettings(&error))
+        return true;
+    dialogs().error(parentWidget(),
+        QStringLiteral("Ayarlar kaydedilemedi:\n%1\n%2")
+            .arg(QDir::toNativeSeparators(m_path), error));
+    return false;
+}
+
 void SettingsWindow::done(int result)
 {
     QString error;
@@ -357,17 +373,38 @@ void SettingsWindow::purgeSelected()
         [](const QCheckBox *box) { return box->isChecked(); });
     if (!anyTicked)
         return;
-    if (!dialogs().confirm(
-            this, QStringLiteral("Bu işlem seçili verileri kalici olarak silecek. Emin misiniz ?")))
-        return;
-
     const std::array<Dataset *, PurgeTableCount> datasets
         = { m_purgeDatasets.books, m_purgeDatasets.members, m_purgeDatasets.loans,
               m_purgeDatasets.archive, m_purgeDatasets.readings };
+    if (!dialogs().confirm(this, purgeQuestion(datasets)))
+        return;
     for (int i = 0; i < PurgeTableCount; ++i) {
         if (m_purgeBoxes[i]->isChecked())
             purgeTable(datasets[i], m_purgeBoxes[i]->text());
     }
+}
+
+QString SettingsWindow::purgeQuestion(const std::array<Dataset *, PurgeTableCount> &datasets)
+{
+    QString question
+        = QStringLiteral("Bu işlem seçili verileri kalici olarak silecek. Emin misiniz ?");
+    // A list narrowed by a search or a chosen member purges only what it shows: say so.
+    QStringList limited;
+    for (int i = 0; i < PurgeTableCount; ++i) {
+        if (!m_purgeBoxes[i]->isChecked() || !datasets[i])
+            continue;
+        const DatasetPurger::Scope scope = DatasetPurger::scope(*datasets[i]);
+        if (scope.isLimited()) {
+            limited.append(
+                QStringLiteral("• %1: liste sınırlı, tablodaki %2 kayıttan %3 kayıt silinecek.")
+                    .arg(QString(m_purgeBoxes[i]->text()).remove(QLatin1Char('&')))
+                    .arg(scope.stored)
+                    .arg(scope.held));
+        }
+    }
+    if (!limited.isEmpty())
+        question += QStringLiteral("\n\n") + limited.join(QLatin1Char('\n'));
+    return question;
 }
 
 void SettingsWindow::purgeTable(Dataset *dataset, const QString &what)

@@ -70,6 +70,11 @@ public:
     void loadSettings();
     /** Writes every key from the fields; false (and errorText) when the file is not written. */
     [[nodiscard]] bool saveSettings(QString *errorText = nullptr) const;
+    /**
+     * At the first start: writes Settings.ini with the defaults when there is none. A failed
+     * write is reported ("Ayarlar kaydedilemedi") and returns false.
+     */
+    bool createFileIfMissing();
 
 public Q_SLOTS:
     /** Every close ends here: the settings are saved, and a failed save never stops it. */
@@ -90,6 +95,8 @@ private:
     void setAllPurgeBoxes(bool checked);
     void purgeSelected(); // BitBtn3Click
     void purgeTable(Dataset *dataset, const QString &what);
+    /** The question before a purge, with the count of each ticked list that is narrowed. */
+    QString purgeQuestion(const std::array<Dataset *, PurgeTableCount> &datasets);
 
     QString m_path;
     PurgeDatasets m_purgeDatasets;

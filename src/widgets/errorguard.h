@@ -9,10 +9,19 @@
 namespace belvira {
 
 /**
- * The program-wide handler of errors that escape an event handler: the error is never shown;
- * the beep sounds (through dialogs()) and the message goes to the log hook, if one is set.
+ * The program-wide handler of errors that lose nothing: the error is never shown; the beep
+ * sounds (through dialogs()), and the message goes to the diagnostic output and to the log
+ * hook, if one is set.
  */
 void handleUnhandledError(const QString &message);
+/**
+ * Handles the exception being caught (call only inside a catch block). Every error is
+ * written with its time to the diagnostic output (Qt logging) and to the log hook. A store
+ * failure the user must hear about (a refused write, a store held by another copy, a row
+ * changed meanwhile, a value that cannot be kept) is shown in a message box, after the
+ * lists of a changed row are read again; any other error takes handleUnhandledError().
+ */
+void handleCurrentException();
 /** The event log's entry point for unhandled errors (empty: no logging). */
 void setUnhandledErrorLog(std::function<void(const QString &message)> log);
 /** How many errors reached the handler since start (for diagnostics and tests). */

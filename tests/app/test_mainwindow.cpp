@@ -326,6 +326,40 @@ private Q_SLOTS:
         QVERIFY(dialogs.shown().isEmpty());
     }
 
+    void everyHandledErrorIsWrittenToTheDiagnosticOutput_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("loses nothing: beep") << int(DbError::Kind::Internal) << false;
+        QTest::newRow("refused write: message") << int(DbError::Kind::WriteFailed) << true;
+        QTest::newRow("store held: message") << int(DbError::Kind::Busy) << true;
+    }
+    void everyHandledErrorIsWrittenToTheDiagnosticOutput()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, shown);
+        static QStringList messages;
+        messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &context, const QString &message) {
+                if (QLatin1String(context.category) == QLatin1String("belvira.errors"))
+                    messages.append(message);
+            });
+        test::ScriptedDialogs dialogs;
+        const QDateTime before = QDateTime::currentDateTime();
+        QVERIFY(!runGuarded([&] { throw DbError(u"Diskte yer kalmadı."_s, DbError::Kind(kind)); }));
+        qInstallMessageHandler(previous);
+        QCOMPARE(messages.size(), 1);
+        const QString time = messages.first().section(u' ', 0, 0);
+        const QDateTime logged = QDateTime::fromString(time, Qt::ISODateWithMs);
+        QVERIFY2(logged.isValid() && logged >= before.addSecs(-1), qPrintable(messages.first()));
+        QVERIFY(messages.first().endsWith(u"Diskte yer kalmadı."_s));
+        QCOMPARE(dialogs.shown().size(), shown ? 1 : 0);
+        QCOMPARE(dialogs.beeps(), shown ? 0 : 1);
+        if (shown)
+            QVERIFY(dialogs.lastText().contains(u"Diskte yer kalmadı."_s));
+    }
+
     void tabbedPagesStartAtTheirFirstPage_data()
     {
         QTest::addColumn<QString>("tabBar");

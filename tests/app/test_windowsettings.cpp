@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 using namespace belvira;
@@ -83,6 +84,18 @@ private Q_SLOTS:
             QStringLiteral("Yeşilvadi İlköğretim Okulu"));
     }
 
+    void theFirstStartWritesSettingsIniWithItsDefaults()
+    {
+        QTemporaryDir dir;
+        test::ScriptedDialogs dialogs;
+        auto window = openWindow(dir.path());
+        const IniFile settings(QDir(dir.path()).filePath("Settings.ini"));
+        QCOMPARE(settings.readString("Kisitlama", "Süre", QString()), QStringLiteral("15"));
+        QCOMPARE(settings.readString("Listeler", "1", QString()),
+            QStringLiteral("Belvira Kitap Listesi"));
+        QVERIFY(dialogs.shown().isEmpty());
+    }
+
     void columnChooserHidesColumnsAndTheCloseRequestWritesThem()
     {
         QTemporaryDir dir;
@@ -129,6 +142,62 @@ private Q_SLOTS:
         auto again = openWindow(dir.path());
         QCOMPARE(again->bookListPage()->grid()->columnWidth(2), 30);
         QCOMPARE(again->bookListPage()->grid()->columnWidth(0), 50);
+    }
+
+    void aHiddenColumnKeepsItsWidth()
+    {
+        QTemporaryDir dir;
+        test::ScriptedDialogs dialogs;
+        {
+            auto window = openWindow(dir.path());
+            SrDBGrid *grid = window->bookListPage()->grid();
+            grid->setColumnWidth(4, 77);
+            grid->setColumnHidden(4, true);
+            closeRequest(*window, dialogs);
+            QVERIFY(grid->isColumnHidden(4));
+            IniFile ini(iniPath(dir.path()));
+            QCOMPARE(ini.readInteger("GridAyar", "4", -1), 77);
+            QCOMPARE(ini.readInteger("Tablo", "5", -1), 0);
+        }
+        auto again = openWindow(dir.path());
+        SrDBGrid *grid = again->bookListPage()->grid();
+        QVERIFY(grid->isColumnHidden(4));
+        grid->setColumnHidden(4, false);
+        QCOMPARE(grid->columnWidth(4), 77);
+    }
+
+    void storedWidthsAreKeptVisible_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("designWidth");
+        QTest::newRow("0, as hidden columns were stored") << "0" << true;
+        QTest::newRow("negative") << "-20" << true;
+        QTest::newRow("wider than any screen") << "100000" << false;
+    }
+    void storedWidthsAreKeptVisible()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, designWidth);
+        QTemporaryDir dir;
+        test::ScriptedDialogs dialogs;
+        int design = 0;
+        {
+            QTemporaryDir fresh;
+            design = openWindow(fresh.path())->bookListPage()->grid()->columnWidth(4);
+        }
+        {
+            IniFile ini(iniPath(dir.path()));
+            ini.writeString("GridAyar", "4", stored);
+            QVERIFY(ini.save());
+        }
+        auto window = openWindow(dir.path());
+        const int width = window->bookListPage()->grid()->columnWidth(4);
+        if (designWidth) {
+            QCOMPARE(width, design);
+        } else {
+            QVERIFY(width > design);
+            QVERIFY(width <= window->screen()->availableGeometry().width());
+        }
     }
 
     void captionFollowsTheSchoolName_data()

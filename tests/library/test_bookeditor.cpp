@@ -384,14 +384,17 @@ private Q_SLOTS:
         f.dialogs.clear();
 
         f.click(4);
-        QCOMPARE(f.dialogs.beeps(), 1);
-        QVERIFY(f.dialogs.texts().isEmpty());
+        // A save that did not happen is said in words, with the store's reason.
+        QCOMPARE(f.dialogs.beeps(), 0);
+        QCOMPARE(f.dialogs.texts().size(), 1);
+        QVERIFY(f.dialogs.lastText().startsWith("İstenen değişiklik kaydedilemedi."));
+        QVERIFY(f.dialogs.lastText().contains("refused"));
         QCOMPARE(f.query1().state(), Dataset::State::Edit);
         QCOMPARE(f.field("KitapAdi")->text(), QString("Yasak"));
 
         // Moving needs the same write: refused as well, and the row stays where it was.
         f.click(9);
-        QCOMPARE(f.dialogs.beeps(), 2);
+        QCOMPARE(f.dialogs.texts().size(), 2);
         QCOMPARE(f.query1().recNo(), 1);
         QCOMPARE(f.field("KitapAdi")->text(), QString("Yasak"));
         QCOMPARE(f.stored("KitapAdi", "DemirbasNo = '0001'").toString(), QString("Kitap 1"));

@@ -64,6 +64,51 @@ private Q_SLOTS:
         QCOMPARE(circulation::returnQuestion(title), giveBack);
     }
 
+    void aValueTheMoveCannotCarryStopsIt_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("move"); // 0 lend, 1 archive
+        QTest::newRow("count beyond 32 bits, lend")
+            << "Adet" << QVariant(qlonglong(1000000000000)) << 0;
+        QTest::newRow("count beyond 32 bits, archive")
+            << "Adet" << QVariant(qlonglong(1000000000000)) << 1;
+        QTest::newRow("year as letters, lend") << "BasimYili" << QVariant("abc") << 0;
+        QTest::newRow("pages as letters, archive") << "Sayfa" << QVariant("yüz") << 1;
+    }
+    void aValueTheMoveCannotCarryStopsIt()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, stored);
+        QFETCH(int, move);
+        // Another tool wrote a value the book record cannot hold.
+        QVariantMap book = test::fullBook(20);
+        book.insert(column, stored);
+        test::insertBook(m_data->connection(), "Liste", book);
+        m_data->openShared();
+        Dataset &books = m_data->query1();
+        QCOMPARE(books.value(column).toString(), stored.toString()); // shown as stored
+        try {
+            if (move == 0)
+                circulation::lend(*m_data, 5, "Ali", QDate(2026, 3, 1), QDate(2026, 3, 16));
+            else
+                circulation::archive(*m_data, books);
+            QFAIL("the move went through");
+        } catch (const DbError &e) {
+            QCOMPARE(e.kind(), DbError::Kind::Refused);
+            QVERIFY2(e.message().contains("'Kitap 20' (0020)"), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("'" + column + "'"), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(stored.toString()), qPrintable(e.message()));
+        }
+        QCOMPARE(count("Liste"), 1);
+        QCOMPARE(count("Odunc"), 0);
+        QCOMPARE(count("Zayi"), 0);
+        QCOMPARE(m_data->connection().scalar("SELECT " + column + " FROM Liste").toString(),
+            stored.toString());
+        QCOMPARE(books.recordCount(), 1);
+        QCOMPARE(m_data->qOdunc().recordCount(), 0);
+    }
+
     void dueDates_data()
     {
         QTest::addColumn<int>("period");

@@ -1,4 +1,5 @@
 #include "cp1254.h"
+#include "fullfilesystem.h"
 #include "inifile.h"
 
 #include <QDir>
@@ -218,6 +219,82 @@ private Q_SLOTS:
         QVERIFY(!ini.save());
         QVERIFY(!ini.errorString().isEmpty());
         QVERIFY(QFileInfo(m_path).isDir());
+    }
+
+    void aFullDiskKeepsTheOldFile()
+    {
+        const QByteArray old = "[GridAyar]\r\n0=80\r\n[Ayarlar]\r\nKurum=Ye\xfeilvadi\r\n";
+        test::FullFileSystem full(
+            [&](const QString &folder) { writeBytes(folder + "/Belvira.ini", old); });
+        const QString path = full.folder() + "/Belvira.ini";
+        IniFile ini(path);
+        QCOMPARE(ini.readString("Ayarlar", "Kurum", {}), u"Yeşilvadi"_qs);
+        ini.writeString("Ayarlar", "Sinif", QString(3000, 'x'));
+        QVERIFY2(!ini.save(), qPrintable(full.how()));
+        QVERIFY(!ini.errorString().isEmpty());
+        QCOMPARE(readBytes(path), old);
+        // No temporary file is left behind.
+        QCOMPARE(QDir(full.folder()).entryList({ "Belvira.ini*" }, QDir::Files | QDir::Hidden),
+            QStringList { "Belvira.ini" });
+    }
+
+    void aUtf8FileIsReadAsUtf8AndWrittenBackInTheCodePage_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray text = "[Kisitlama]\r\nS\xc3\xbcre=21\r\n[Ayarlar]\r\n"
+                                "Kurum=\xc5\x9e"
+                                "ehit \xc3\x96\xc4\x9fretmen \xc4\xb0lk\xc3\xb6\xc4\x9fretim\r\n";
+        QTest::newRow("UTF-8") << text;
+        QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xef\xbb\xbf") + text;
+        QByteArray bareLineFeeds = text;
+        bareLineFeeds.replace("\r\n", "\n");
+        QTest::newRow("UTF-8, Linux line ends") << bareLineFeeds;
+    }
+
+    void aUtf8FileIsReadAsUtf8AndWrittenBackInTheCodePage()
+    {
+        QFETCH(QByteArray, file);
+        writeBytes(m_path, file);
+        IniFile ini(m_path);
+        QCOMPARE(ini.sections(), QStringList({ u"Kisitlama"_qs, u"Ayarlar"_qs }));
+        QCOMPARE(ini.readInteger(u"Kisitlama"_qs, u"Süre"_qs, 15), 21);
+        QCOMPARE(ini.readString(u"Ayarlar"_qs, u"Kurum"_qs, {}), u"Şehit Öğretmen İlköğretim"_qs);
+        ini.writeInteger(u"Kisitlama"_qs, u"Süre"_qs, 30);
+        QVERIFY(ini.save());
+        QCOMPARE(readBytes(m_path),
+            QByteArray("[Kisitlama]\r\nS\xfcre=30\r\n\r\n[Ayarlar]\r\n"
+                       "Kurum=\xde"
+                       "ehit \xd6\xf0retmen \xddlk\xf6\xf0retim\r\n"));
+    }
+
+    void aCodePageFileIsWrittenBackByteForByte()
+    {
+        const QByteArray file
+            = "[Kisitlama]\r\nS\xfcre=15\r\n\r\n[Yazdir]\r\nDirekYazdir=0\r\n\r\n"
+              "[Basliklar]\r\n1=Belvira Kitap Listesi\r\n3=\xdcyelerdeki Kitap Litesi\r\n";
+        writeBytes(m_path, file);
+        IniFile ini(m_path);
+        ini.writeString(u"Basliklar"_qs, u"3"_qs, ini.readString(u"Basliklar"_qs, u"3"_qs, {}));
+        QVERIFY(ini.save());
+        QCOMPARE(readBytes(m_path), file);
+    }
+
+    void charactersTheCodePageCannotHoldAreFound_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("Turkish letters fit") << u"Şişli Çağ Öğüt İı €"_qs << QString();
+        QTest::newRow("emoji") << u"Okul 📚 kitap"_qs << u"📚"_qs;
+        QTest::newRow("Arabic") << u"Okul مدرسة"_qs << u"م"_qs;
+        QTest::newRow("NUL") << u"a"_qs + QChar(0) + u"b"_qs << u"NUL"_qs;
+        QTest::newRow("tab") << u"a\tb"_qs << u"U+0009"_qs;
+    }
+
+    void charactersTheCodePageCannotHoldAreFound()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, refused);
+        QCOMPARE(firstCharacterNotInCp1254(text), refused);
     }
 };
 

@@ -1,5 +1,7 @@
+#include "cp1254validator.h"
 #include "localsettings.h"
 #include "schoolinfowindow.h"
+#include "scripteddialogs.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -70,6 +72,43 @@ private Q_SLOTS:
         edit->clear();
         typeText(edit, typed);
         QCOMPARE(edit->text(), expected);
+    }
+
+    void textTheSettingsFileCannotHoldIsRefusedWhereTyped_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("emoji typed") << u"Edit2"_qs << u"📚"_qs << false << u"📚"_qs;
+        QTest::newRow("Arabic pasted") << u"Edit1"_qs << u"صف"_qs << true << u"ص"_qs;
+        QTest::newRow("NUL pasted") << u"Edit3"_qs << QString(QChar(0)) << true << u"NUL"_qs;
+    }
+    void textTheSettingsFileCannotHoldIsRefusedWhereTyped()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, pasted);
+        QFETCH(QString, refused);
+        test::ScriptedDialogs dialogs;
+        SchoolInfoWindow window;
+        window.show();
+        auto *edit = window.findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        const QString before = edit->text();
+        edit->end(false);
+        if (pasted) {
+            edit->insert(text);
+        } else {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+            QApplication::sendEvent(edit, &press);
+        }
+        QCOMPARE(edit->text(), before);
+        QTRY_COMPARE(dialogs.shown().size(), 1);
+        QCOMPARE(dialogs.lastText(), Cp1254Validator::refusalText(refused));
+        // Turkish letters still go in.
+        edit->insert(u" Şığ"_qs);
+        QCOMPARE(edit->text(), before + u" Şığ"_qs);
     }
 
     void whatIsTypedIsWhatOthersRead()

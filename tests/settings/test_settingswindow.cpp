@@ -2,6 +2,7 @@
 #include "dataset.h"
 #include "digitsonlyfilter.h"
 #include "errorguard.h"
+#include "fullfilesystem.h"
 #include "libraryschema.h"
 #include "scripteddialogs.h"
 #include "settingswindow.h"
@@ -244,6 +245,27 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->shown().first().icon, Dialogs::Icon::Critical);
         QVERIFY(m_dialogs->lastText().startsWith(u"Ayarlar kaydedilemedi:\n"_qs));
         QVERIFY(m_dialogs->lastText().contains(QDir::toNativeSeparators(settingsPath())));
+    }
+
+    void aFullDiskKeepsTheFileAndIsReported()
+    {
+        const QByteArray old = "[Kisitlama]\r\nS\xFC"
+                               "re=21\r\n";
+        test::FullFileSystem full([&](const QString &folder) {
+            QFile file(folder + "/Settings.ini");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        });
+        SettingsWindow window(full.folder());
+        window.show();
+        QCOMPARE(window.loanPeriodDays(), std::optional<int>(21));
+        child<QLineEdit>(window, "Edit2")->setText(QString(3000, u'x'));
+        QTest::mouseClick(child<QPushButton>(window, "OkBtn"), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(m_dialogs->shown().size(), 1);
+        QVERIFY2(m_dialogs->lastText().startsWith(u"Ayarlar kaydedilemedi:\n"_qs),
+            qPrintable(full.how()));
+        QCOMPARE(readBytes(full.folder() + "/Settings.ini"), old);
     }
 
     void theLoanPeriodTakesOnlyDigits_data()

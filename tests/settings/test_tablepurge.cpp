@@ -243,7 +243,13 @@ private Q_SLOTS:
         const int errorsBefore = unhandledErrorCount();
         clickPurge();
         QCOMPARE(unhandledErrorCount(), errorsBefore + 1);
-        QCOMPARE(m_dialogs->beeps(), 1);
+        // A purge that did not happen is said in words, not with a beep.
+        QCOMPARE(m_dialogs->beeps(), 0);
+        QCOMPARE(m_dialogs->shown().size(), 2);
+        QCOMPARE(m_dialogs->shown().last().icon, Dialogs::Icon::Critical);
+        QVERIFY2(m_dialogs->lastText().startsWith(u"İstenen değişiklik kaydedilemedi."_qs),
+            qPrintable(m_dialogs->lastText()));
+        QVERIFY(m_dialogs->lastText().contains(u"silinemez"_qs));
         QCOMPARE(stored(0), 0); // emptied before the failure
         QCOMPARE(stored(1), 3); // rolled back whole
         QCOMPARE(stored(4), 5); // never reached
@@ -261,17 +267,37 @@ private Q_SLOTS:
         QCOMPARE(dataset(3).state(), Dataset::State::Browse);
     }
 
-    void aClosedDatasetHoldsNothingToDelete()
+    void aClosedDatasetIsReadAgainAndPurged()
     {
+        // Another page may have closed the dataset; the purge must still do what it says.
         dataset(2).close();
         QList<std::pair<int, int>> reports;
         QCOMPARE(DatasetPurger::purge(dataset(2),
                      [&](int done, int total) {
                          reports.append({ done, total });
                      }),
-            0);
-        QCOMPARE(stored(2), 2);
-        QCOMPARE(reports, (QList<std::pair<int, int>> { { 0, 0 } }));
+            2);
+        QCOMPARE(stored(2), 0);
+        QVERIFY(dataset(2).isActive());
+        QCOMPARE(reports.first(), (std::pair<int, int> { 0, 2 }));
+        QCOMPARE(reports.last(), (std::pair<int, int> { 2, 2 }));
+    }
+
+    void aNarrowedListSaysHowManyRowsGo()
+    {
+        dataset(1).setFilter(u"UyeNo = 2"_qs);
+        dataset(1).setFiltered(true);
+        dataset(4).close(); // closed by another page: read again, all of it goes
+        tick(1);
+        tick(4);
+        clickPurge();
+        QCOMPARE(m_dialogs->texts(),
+            QStringList { u"Bu işlem seçili verileri kalici olarak silecek. Emin misiniz ?\n\n"
+                          "• Üye Kayıtarını Sil: liste sınırlı, tablodaki 3 kayıttan 1 kayıt "
+                          "silinecek."_qs });
+        QCOMPARE(stored(1), 2);
+        QCOMPARE(stored(4), 0);
+        QCOMPARE(dataset(4).recordCount(), 0);
     }
 
     void progressIsReportedInBatches()

@@ -262,17 +262,20 @@ private Q_SLOTS:
         items.setValue(u"Ad"_qs, u"Değişti"_qs);
 
         clickRow(3); // leaving the row posts it, which the store refuses
-        QCOMPARE(dialogs.beeps(), 1);
+        // Each refused save is said in words (no beep), with the store's reason.
+        QCOMPARE(dialogs.beeps(), 0);
+        QCOMPARE(dialogs.shown().size(), 1);
+        QVERIFY(dialogs.lastText().contains(u"refused"_qs));
         QCOMPARE(items.recNo(), 1);
         QVERIFY(items.isEditing());
         QCOMPARE(m_grid->currentIndex().row(), 0);
         QVERIFY(m_grid->isRowSelected(0));
 
         QTest::keyClick(m_grid.get(), Qt::Key_Down);
-        QCOMPARE(dialogs.beeps(), 2);
+        QCOMPARE(dialogs.shown().size(), 2);
         QCOMPARE(items.recNo(), 1);
         QVERIFY(!turnWheel(*m_grid, -120));
-        QCOMPARE(dialogs.beeps(), 3);
+        QCOMPARE(dialogs.shown().size(), 3);
         QCOMPARE(m_grid->currentIndex().row(), 0);
 
         items.cancel();

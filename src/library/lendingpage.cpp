@@ -7,6 +7,7 @@
 #include "dbmemo.h"
 #include "dbtext.h"
 #include "dialogs.h"
+#include "editguard.h"
 #include "errorguard.h"
 #include "hint.h"
 #include "librarydata.h"
@@ -74,6 +75,8 @@ QLineEdit *makeNumberBox(QWidget *parent, const QString &name, int maxLength)
     auto box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setMaxLength(maxLength);
+    // A paste brings no more than keys can type: no control characters, no NUL.
+    guardEditText(box, refuseUntypableCharacters);
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 12);
     return box;
 }

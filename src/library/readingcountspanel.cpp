@@ -77,6 +77,9 @@ ReadingCountsPanel::ReadingCountsPanel(Dataset &counts, ReadingCount kind, QWidg
     m_grid->setDataset(&m_counts, { name, count });
     m_titleSort = new TitleSort(this);
     m_titleSort->attach(m_grid);
+    // "Yazdır" prints this list: it is there to press exactly while the list has rows.
+    connect(&m_counts, &Dataset::reset, this, &ReadingCountsPanel::updatePrintButton);
+    connect(&m_counts, &Dataset::currentChanged, this, &ReadingCountsPanel::updatePrintButton);
 
     m_chart = new ReadingChart(texts.chartTitle, texts.countTitle, this);
     m_chart->setObjectName(texts.chart);
@@ -136,6 +139,13 @@ void ReadingCountsPanel::limitChanged()
     }
     m_acceptedLimit = text;
     applyReadingCountLimit(m_counts, m_kind, minimum);
+}
+
+void ReadingCountsPanel::updatePrintButton()
+{
+    const bool hasRows = m_counts.isActive() && m_counts.recordCount() > 0;
+    if (m_printButton->isEnabled() != hasRows)
+        m_printButton->setEnabled(hasRows);
 }
 
 } // namespace belvira

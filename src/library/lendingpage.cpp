@@ -128,7 +128,9 @@ DBText *LendingPage::addDataRow(QWidget *group, const QString &caption, const QS
     QFont bold = text->font();
     bold.setBold(true);
     text->setFont(bold);
-    text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 16);
+    // Room for an inventory number or a short name; a long title is cut at the group's edge
+    // rather than widening the page past a 1024-pixel screen.
+    text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 9);
     text->setField(dataset, field);
     static_cast<QFormLayout *>(group->layout())->addRow(caption, text);
     return text;

@@ -18,6 +18,7 @@
 #include "testdata.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -28,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -232,6 +234,13 @@ private Q_SLOTS:
             const QRect at(w->mapTo(&f.window(), QPoint(0, 0)), w->size());
             QVERIFY2(inside.contains(at), qPrintable(w->objectName()));
             QVERIFY2(w->width() >= w->minimumSizeHint().width(), qPrintable(w->objectName()));
+        }
+        // The statistics lists show all their columns: no chart or list beside them squeezes
+        // them into scrolling.
+        for (const QString &name : { u"DBGrid2"_s, u"DBGrid4"_s, u"SrDBGrid2"_s, u"SrDBGrid4"_s }) {
+            auto *grid = f.window().findChild<QAbstractScrollArea *>(name);
+            if (grid && grid->isVisible())
+                QVERIFY2(grid->horizontalScrollBar()->maximum() == 0, qPrintable(name));
         }
     }
 

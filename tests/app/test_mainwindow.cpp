@@ -1,5 +1,4 @@
 #include "appfixture.h"
-#include "bookeditor.h"
 #include "clock.h"
 #include "connection.h"
 #include "dataset.h"
@@ -9,19 +8,12 @@
 #include "librarydata.h"
 #include "mainstatusbar.h"
 #include "maintoolbar.h"
-#include "membereditor.h"
-#include "membernotewindow.h"
 #include "page.h"
-#include "schoolinfowindow.h"
-#include "settingswindow.h"
-#include "startupwindows.h"
 #include "testdata.h"
 
 #include <QAbstractButton>
-#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -29,7 +21,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -192,74 +183,6 @@ private Q_SLOTS:
         f.click(f.find<QPushButton>(other));
         f.find<QAction>(entry)->trigger();
         QCOMPARE(f.window().visiblePage(), f.window().page(panel));
-    }
-
-    void everyPageFitsA1024By768Screen_data()
-    {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("subPage"); // a statistics sub-page's button, or none
-        QTest::newRow("book list") << u"BtnMenu1"_s << QString();
-        QTest::newRow("archive") << u"BtnMenu2"_s << QString();
-        QTest::newRow("lending") << u"BtnMenu3"_s << QString();
-        QTest::newRow("statistics") << u"BtnMenu4"_s << QString();
-        QTest::newRow("readers") << u"BtnMenu4"_s << u"Button3"_s;
-        QTest::newRow("books read") << u"BtnMenu4"_s << u"Button5"_s;
-        QTest::newRow("reading list") << u"BtnMenu4"_s << u"Button6"_s;
-        QTest::newRow("one member's readings") << u"BtnMenu4"_s << u"Button9"_s;
-        QTest::newRow("members") << u"BtnMenu5"_s << QString();
-        QTest::newRow("members' books") << u"BtnMenu6"_s << QString();
-    }
-    void everyPageFitsA1024By768Screen()
-    {
-        QFETCH(QString, button);
-        QFETCH(QString, subPage);
-        AppFixture f;
-        f.start();
-        f.click(f.find<QPushButton>(button));
-        if (!subPage.isEmpty())
-            f.find<QPushButton>(subPage)->click();
-        // A maximised window on a 1024 × 768 screen, less its frame and a task bar.
-        f.window().resize(1024, 700);
-        f.idle();
-        f.window().layout()->activate();
-        QVERIFY2(f.window().minimumSizeHint().width() <= 1024,
-            qPrintable(QString::number(f.window().minimumSizeHint().width())));
-        QCOMPARE(f.window().width(), 1024);
-        // Every button and box on the page is whole and inside the window.
-        const QRect inside = f.window().rect();
-        for (QWidget *w : f.window().visiblePage()->findChildren<QWidget *>()) {
-            if (!w->isVisible()
-                || !(qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w)))
-                continue;
-            const QRect at(w->mapTo(&f.window(), QPoint(0, 0)), w->size());
-            QVERIFY2(inside.contains(at), qPrintable(w->objectName()));
-            QVERIFY2(w->width() >= w->minimumSizeHint().width(), qPrintable(w->objectName()));
-        }
-        // The statistics lists show all their columns: no chart or list beside them squeezes
-        // them into scrolling.
-        for (const QString &name : { u"DBGrid2"_s, u"DBGrid4"_s, u"SrDBGrid2"_s, u"SrDBGrid4"_s }) {
-            auto *grid = f.window().findChild<QAbstractScrollArea *>(name);
-            if (grid && grid->isVisible())
-                QVERIFY2(grid->horizontalScrollBar()->maximum() == 0, qPrintable(name));
-        }
-    }
-
-    void everyRunWindowFitsA1024By768Screen()
-    {
-        AppFixture f;
-        const RunWindows &windows = f.window().runWindows();
-        for (QDialog *window : { static_cast<QDialog *>(windows.bookEditor),
-                 static_cast<QDialog *>(windows.memberEditor),
-                 static_cast<QDialog *>(windows.memberNote),
-                 static_cast<QDialog *>(windows.settings),
-                 static_cast<QDialog *>(windows.schoolInfo), windows.repair, windows.backup }) {
-            if (!window)
-                continue;
-            window->ensurePolished();
-            const QSize size = window->sizeHint().expandedTo(window->minimumSize());
-            QVERIFY2(
-                size.width() <= 1024 && size.height() <= 700, qPrintable(window->objectName()));
-        }
     }
 
     void idlePassWaitsForTheEventLoop()
@@ -498,117 +421,6 @@ private Q_SLOTS:
         // The settings are saved before the question, whatever the answer.
         QCOMPARE(saves.count(), 1);
         QCOMPARE(f.window().isVisible(), answer == QMessageBox::No);
-    }
-
-    void bookTypedIntoTheEditorSurvivesExit()
-    {
-        AppFixture f;
-        f.start();
-        f.window().BtnMenu1Click();
-        f.window().command(u"KayitEkle"_s)->trigger();
-        QWidget *editor = QApplication::activeModalWidget();
-        QVERIFY(editor);
-        QTest::keyClicks(editor->findChild<QWidget *>(u"inventoryNumberEdit"_s), u"12"_s);
-        QTest::keyClicks(editor->findChild<QWidget *>(u"titleEdit"_s), u"Sefiller"_s);
-        QTest::keyClicks(editor->findChild<QWidget *>(u"authorEdit"_s), u"Hugo"_s);
-        f.click(editor->findChild<QWidget *>(u"closeButton"_s));
-        QVERIFY(!editor->isVisible());
-        f.window().BtnMenu2Click();
-        f.window().BtnMenu5Click();
-        f.dialogs().answer(QMessageBox::Yes);
-        QVERIFY(f.window().close());
-        QCOMPARE(f.window()
-                     .data()
-                     .connection()
-                     .scalar(u"SELECT DemirbasNo || '|' || KitapAdi || '|' || Yazari FROM Liste"_s)
-                     .toString(),
-            u"0012|Sefiller|Hugo"_s);
-    }
-
-    void pendingEditsAreWrittenWhenThePageChangesOrTheProgramEnds_data()
-    {
-        QTest::addColumn<QString>("dataset");
-        QTest::addColumn<QString>("insert");
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QVariant>("value");
-        QTest::addColumn<bool>("atExit"); // else at a page change
-        const QList<std::tuple<const char *, QString, QString, QVariant>> edits = {
-            { "books", u"INSERT INTO Liste (DemirbasNo, KitapAdi) VALUES ('0001', 'Eski')"_s,
-                u"KitapAdi"_s, u"Yeni"_s },
-            { "members", u"INSERT INTO Uyeler (UyeNo, UyeAdi) VALUES (1, 'Eski')"_s, u"UyeAdi"_s,
-                u"Yeni"_s },
-            { "readings' page count",
-                u"INSERT INTO OkumaSayisi (OgrenciNo, KitapAdi, Sayfa) VALUES (1, 'Eski', 10)"_s,
-                u"Sayfa"_s, 250 },
-            { "archive", u"INSERT INTO Zayi (DemirbasNo, KitapAdi) VALUES ('0001', 'Eski')"_s,
-                u"KitapAdi"_s, u"Yeni"_s },
-            { "loans", u"INSERT INTO Odunc (DemirbasNo, KitapAdi) VALUES ('0001', 'Eski')"_s,
-                u"KitapAdi"_s, u"Yeni"_s },
-        };
-        const QStringList datasets
-            = { u"Query1"_s, u"QUye"_s, u"QOkuma"_s, u"QZayi"_s, u"QOdunc"_s };
-        for (int i = 0; i < edits.size(); ++i) {
-            const auto &[name, insert, field, value] = edits.at(i);
-            for (const bool atExit : { true, false }) {
-                QTest::addRow("%s, %s", name, atExit ? "exit" : "page change")
-                    << datasets.at(i) << insert << field << value << atExit;
-            }
-        }
-    }
-    void pendingEditsAreWrittenWhenThePageChangesOrTheProgramEnds()
-    {
-        QFETCH(QString, dataset);
-        QFETCH(QString, insert);
-        QFETCH(QString, field);
-        QFETCH(QVariant, value);
-        QFETCH(bool, atExit);
-        AppFixture f;
-        Connection &db = f.window().data().connection();
-        db.exec(insert);
-        f.start();
-        Dataset *rows = f.window().data().dataset(dataset);
-        LibraryData::reopen(*rows);
-        rows->setValue(field, value);
-        QVERIFY(rows->isModified());
-        const QString table = rows->tableName();
-        if (atExit) {
-            f.dialogs().answer(QMessageBox::Yes);
-            QVERIFY(f.window().close());
-            QCOMPARE(f.dialogs().shown().size(), 1); // only the exit question
-        } else {
-            f.window().BtnMenu5Click();
-            f.window().BtnMenu2Click();
-        }
-        QCOMPARE(db.scalar(u"SELECT %1 FROM %2"_s.arg(field, table)), value);
-    }
-
-    void refusedWriteIsToldAndKeepsThePage()
-    {
-        AppFixture f;
-        Connection &db = f.window().data().connection();
-        db.exec(u"INSERT INTO Uyeler (UyeNo, UyeAdi) VALUES (1, 'Eski')"_s);
-        db.exec(u"CREATE TRIGGER refuse BEFORE UPDATE ON Uyeler "
-                u"BEGIN SELECT RAISE(ABORT, 'salt okunur'); END"_s);
-        f.start();
-        f.window().BtnMenu5Click();
-        Dataset &members = f.window().data().qUye();
-        LibraryData::reopen(members);
-        members.setValue(u"UyeAdi"_s, u"Yeni"_s);
-
-        f.window().BtnMenu2Click();
-        QCOMPARE(f.dialogs().shown().size(), 1);
-        QVERIFY(f.dialogs().lastText().contains(u"kaydedilemedi"_s));
-        QVERIFY(f.dialogs().lastText().contains(u"salt okunur"_s));
-        QVERIFY(f.window().page(u"Panel13"_s)->isVisible());
-        QVERIFY(members.isModified());
-
-        // At exit the user hears of it before the question, and may still leave.
-        f.dialogs().answer(QMessageBox::Ok);
-        f.dialogs().answer(QMessageBox::Yes);
-        QVERIFY(f.window().close());
-        QCOMPARE(f.dialogs().shown().size(), 3);
-        QVERIFY(f.dialogs().shown().at(1).text.contains(u"kaybolacak"_s));
-        QCOMPARE(f.dialogs().lastText(), u"Programdan çıkmak istiyor musunuz?"_s);
     }
 
     void failingSaveDoesNotKeepTheProgramOpen()

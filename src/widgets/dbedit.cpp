@@ -1,6 +1,7 @@
 #include "dbedit.h"
 
 #include "dialogs.h"
+#include "editguard.h"
 #include "fieldlink.h"
 
 #include <QKeyEvent>
@@ -122,8 +123,11 @@ void DBEdit::typed(const QString &typedText)
         m_valueBeforeTyping = m_link->value();
     }
     const FieldDef *def = m_link->field();
-    if (def && def->type == FieldType::Integer && text.trimmed().startsWith(QLatin1Char('-'))) {
-        dialogs().beep(); // a pasted negative number
+    const bool negativeNumber
+        = def && def->type == FieldType::Integer && text.trimmed().startsWith(QLatin1Char('-'));
+    // A paste brings no more than keys can type: no negative number, no control character.
+    if (negativeNumber || refuseUntypableCharacters(text)) {
+        dialogs().beep();
         putBackAcceptedText();
         return;
     }

@@ -14,7 +14,8 @@ class FieldLink;
  * the value the row held before this edit was typed into and selects the text. Integer
  * fields take only digits and "+": the program's numbers (pages, copies, member numbers)
  * are never negative. A change the row refuses (letters pasted into a number, a number too
- * large for the column) beeps and the edit goes back to its last accepted text, so that
+ * large for the column, a control character no key types) beeps and the edit goes back to
+ * its last accepted text, so that
  * what it shows is always what the row holds. A paste cut at the length limit never keeps
  * half of a character.
  */

@@ -245,6 +245,8 @@ private Q_SLOTS:
         QTest::newRow("number too large") << u"Sayi"_qs << u"99999999999"_qs << QString() << 1;
         QTest::newRow("negative number") << u"Sayi"_qs << u"-5"_qs << QString() << 1;
         QTest::newRow("letters into a date") << u"Tarih"_qs << u"dün"_qs << QString() << 1;
+        QTest::newRow("NUL into text")
+            << u"Ad"_qs << u"ab"_qs + QChar(0) + u"c"_qs << QString() << 1;
         QTest::newRow("text cut at the column")
             << u"Ad"_qs << u"abcdefghijkl"_qs << u"abcdefghij"_qs << 0;
         // The emoji would need the 10th and 11th place: it is left out whole, not halved.

@@ -1,10 +1,12 @@
 // Every page, sub-page and run window of the program on a 1024 × 768 screen, as school
 // computers and projectors still run: nothing cut, nothing off the edge.
 #include "appfixture.h"
+#include "backupwindow.h"
 #include "bookeditor.h"
 #include "membereditor.h"
 #include "membernotewindow.h"
 #include "page.h"
+#include "repairwindow.h"
 #include "schoolinfowindow.h"
 #include "settingswindow.h"
 #include "startupwindows.h"
@@ -80,11 +82,10 @@ private Q_SLOTS:
     {
         AppFixture f;
         const RunWindows &windows = f.window().runWindows();
-        for (QDialog *window : { static_cast<QDialog *>(windows.bookEditor),
-                 static_cast<QDialog *>(windows.memberEditor),
-                 static_cast<QDialog *>(windows.memberNote),
-                 static_cast<QDialog *>(windows.settings),
-                 static_cast<QDialog *>(windows.schoolInfo), windows.repair, windows.backup }) {
+        const QList<QDialog *> dialogs
+            = { windows.bookEditor, windows.memberEditor, windows.memberNote, windows.settings,
+                  windows.schoolInfo, windows.repair, windows.backup };
+        for (QDialog *window : dialogs) {
             if (!window)
                 continue;
             window->ensurePolished();

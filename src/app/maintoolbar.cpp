@@ -3,7 +3,6 @@
 #include "commandbinding.h"
 #include "commandlist.h"
 #include "hint.h"
-#include "linklabel.h"
 
 #include <QAction>
 #include <QMenu>
@@ -13,12 +12,6 @@
 namespace belvira {
 
 using namespace Qt::StringLiterals;
-
-const QUrl &MainToolBar::makerUrl()
-{
-    static const QUrl url(u"https://belvira.example.org"_s);
-    return url;
-}
 
 MainToolBar::MainToolBar(CommandList &commands, QWidget *parent)
     : QToolBar(parent)
@@ -64,11 +57,7 @@ MainToolBar::MainToolBar(CommandList &commands, QWidget *parent)
     m_exit
         = addButton(u"BtnCikis"_s, u"Çıkış"_s, u"Programı Kapat"_s, QStyle::SP_DialogCloseButton);
     addSeparator()->setObjectName(u"exitSeparator"_s);
-
-    m_link = new LinkLabel(u"\n"_s + makerUrl().toString(), makerUrl(), this);
-    m_link->setObjectName(u"Label30"_s);
-    setHint(m_link, u"Paylaşım Platformu"_s);
-    m_widgetActions.insert(m_link, addWidget(m_link));
+    // The program has no web page of its own: the bar shows no link rather than a dead one.
 
     setStartedItemsVisible(false);
 }

@@ -9,11 +9,10 @@ class QToolButton;
 namespace belvira {
 
 class CommandList;
-class LinkLabel;
 
 /**
- * The tool bar "ToolBar2". Before the program is started it shows only "Başlat", "Çıkış",
- * their separators and the link to the maker's page; starting reveals the settings and
+ * The tool bar "ToolBar2". Before the program is started it shows only "Başlat", "Çıkış"
+ * and their separators; starting reveals the settings and
  * database buttons. A tool bar hides its widgets through their actions, so visibility is
  * set here and nowhere else.
  */
@@ -22,18 +21,14 @@ class MainToolBar : public QToolBar
     Q_OBJECT
 
 public:
-    /** The address behind the link label. */
-    static const QUrl &makerUrl();
-
     MainToolBar(CommandList &commands, QWidget *parent = nullptr);
 
     QToolButton *startButton() const { return m_start; }
     QToolButton *exitButton() const { return m_exit; }
-    LinkLabel *linkLabel() const { return m_link; }
 
     /** Shows or hides "Sabit Bilgi", "Program Ayarları", "VT. İşlemleri" and TBAra1..3. */
     void setStartedItemsVisible(bool visible);
-    /** Whether item (a button, the link or a separator action) is shown on the bar. */
+    /** Whether item (a button or a separator action) is shown on the bar. */
     bool isItemVisible(const QObject *item) const;
 
 private:
@@ -47,7 +42,6 @@ private:
     QToolButton *m_settings = nullptr;
     QToolButton *m_database = nullptr;
     QToolButton *m_exit = nullptr;
-    LinkLabel *m_link = nullptr;
     QList<QAction *> m_startedSeparators;
     QHash<const QObject *, QAction *> m_widgetActions;
 };

@@ -301,6 +301,9 @@ void MainWindow::KitapAlVerExecute()
 
 void MainWindow::showPage(Page *page, bool activate)
 {
+    // What was typed on the page being left is written first; a refused write keeps that page.
+    if (!writePendingEdits(u"Sayfa değiştirilmedi."_s))
+        return;
     page->show();
     for (Page *other : pages()) {
         if (other != page)
@@ -318,7 +321,7 @@ void MainWindow::VTOnarExecute()
         for (Dataset *dataset : m_data->datasets()) {
             const Dataset::State state = dataset->state();
             if (state == Dataset::State::Edit || state == Dataset::State::Insert)
-                dataset->post();
+                dataset->checkBrowseMode(); // a new row left empty is dropped
         }
     } catch (const DbError &e) {
         dialogs().error(this,
@@ -334,6 +337,18 @@ void MainWindow::VTOnarExecute()
         repair->raise();
         repair->activateWindow();
     }
+}
+
+bool MainWindow::writePendingEdits(const QString &whatFollows)
+{
+    const QStringList refused = m_data->writePendingEdits();
+    if (refused.isEmpty())
+        return true;
+    for (const QString &reason : refused)
+        qWarning("%s", qUtf8Printable(reason));
+    dialogs().error(this,
+        u"Yapılan değişiklikler kaydedilemedi:\n%1\n\n%2"_s.arg(refused.join(u'\n'), whatFollows));
+    return false;
 }
 
 void MainWindow::showModal(QDialog *window)
@@ -378,6 +393,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // Saved even when the user then stays; a failing save must not keep the program open.
     runGuarded([this] { saveLocalSettings(); });
     runGuarded([this] { Q_EMIT aboutToAskExit(); });
+    // Nothing typed is dropped silently: it is written now, or the user hears why not.
+    writePendingEdits(u"Programdan çıkarsanız bu değişiklikler kaybolacak."_s);
     const QMessageBox::StandardButton answer
         = dialogs().message(this, u" Belvira 1.2"_s, u"Programdan çıkmak istiyor musunuz?"_s,
             Dialogs::Icon::Question, QMessageBox::Yes | QMessageBox::No);

@@ -142,6 +142,11 @@ private:
     /** Makes page the one visible page, then lets it reopen its data. */
     void showPage(Page *page, bool activate = true);
     void showModal(QDialog *window);
+    /**
+     * Writes what is pending in the shared queries; tells the user of each write the store
+     * refused. Returns true when nothing is left unwritten.
+     */
+    bool writePendingEdits(const QString &whatFollows);
     void onFirstShow();
     // The main window's side of the access control (mainwindowaccess.cpp).
     void createAccessControl();

@@ -4,8 +4,13 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QWidget>
+#include <cstdlib>
 
 namespace belvira {
+
+namespace {
+constexpr int WheelNotch = 120; // a mouse wheel's notch, in eighths of a degree
+}
 
 void WheelToKeyFilter::install()
 {
@@ -22,12 +27,19 @@ bool WheelToKeyFilter::eventFilter(QObject *watched, QEvent *event)
     if (delta.y() == 0 && delta.x() != 0)
         return false;
 
+    // A turn the other way starts a new notch.
+    if ((m_angle > 0 && delta.y() < 0) || (m_angle < 0 && delta.y() > 0))
+        m_angle = 0;
+    m_angle += delta.y();
     // The first receiver to see the event (the window or the widget under the mouse)
-    // swallows it, so it is translated exactly once.
-    if (QWidget *focus = QApplication::focusWidget()) {
-        const int key = delta.y() > 0 ? Qt::Key_Up : Qt::Key_Down;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(focus, &press);
+    // swallows it, so it is counted exactly once.
+    while (std::abs(m_angle) >= WheelNotch) {
+        const bool up = m_angle > 0;
+        m_angle += up ? -WheelNotch : WheelNotch;
+        if (QWidget *focus = QApplication::focusWidget()) {
+            QKeyEvent press(QEvent::KeyPress, up ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(focus, &press);
+        }
     }
     return true;
 }

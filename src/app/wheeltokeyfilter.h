@@ -5,10 +5,12 @@
 namespace belvira {
 
 /**
- * Application-wide event filter that turns every vertical mouse-wheel turn into one press of
- * the Down arrow (turned towards the user, or a zero delta) or the Up arrow (away), sent to
- * the control that has the keyboard focus. One notch therefore moves one row in the
- * focused grid or list, whatever lies under the mouse; the wheel event itself is swallowed.
+ * Application-wide event filter that turns vertical mouse-wheel turns into presses of the
+ * Down arrow (turned towards the user) or the Up arrow (away), sent to the control that has
+ * the keyboard focus: one press per whole notch (120 eighths of a degree). A mouse wheel's
+ * notch therefore moves one row in the focused grid or list, whatever lies under the mouse,
+ * and a touchpad's many small steps add up to the same, instead of a row each. The wheel
+ * event itself is swallowed.
  */
 class WheelToKeyFilter : public QObject
 {
@@ -22,6 +24,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int m_angle = 0; ///< turned since the last whole notch; its sign is the direction
 };
 
 } // namespace belvira

@@ -351,8 +351,11 @@ void Dataset::setValue(int fieldIndex, const QVariant &value)
     if (m_buffer[fieldIndex] == checked && m_buffer[fieldIndex].isNull() == checked.isNull())
         return;
     m_buffer[fieldIndex] = checked;
-    m_changed[fieldIndex] = true;
-    m_modified = true;
+    // Putting back the value the row holds (Escape in an edit) undoes the change: a new row
+    // that holds nothing typed again is dropped, not written empty.
+    const QVariant &held = currentRow().values.at(fieldIndex);
+    m_changed[fieldIndex] = !(held == checked && held.isNull() == checked.isNull());
+    m_modified = m_changed.contains(true);
     applyCalcFields(m_buffer);
     Q_EMIT fieldChanged(fieldIndex);
     Q_EMIT rowChanged(m_current);

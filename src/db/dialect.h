@@ -86,6 +86,14 @@ public:
     /** The bound values for foldedPrefixCondition(): lower and upper end of the range. */
     virtual std::pair<QString, QString> foldedPrefixBounds(const QString &prefix) const = 0;
 
+    /**
+     * An expression whose values are equal exactly when turkishFold() of the column's values
+     * are: names grouped by it count once whatever their letter case.
+     */
+    virtual QString foldedValue(const QString &column) const = 0;
+    /** An expression that orders a text column in the Turkish alphabet, letter case ignored. */
+    virtual QString turkishOrder(const QString &column) const = 0;
+
     /** Same as foldedPrefixCondition() but for an integer column's decimal text. */
     virtual QString integerTextPrefixCondition(
         const QString &column, const QString &param) const = 0;

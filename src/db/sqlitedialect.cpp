@@ -85,6 +85,24 @@ QString SqliteDialect::foldedExpression(const QString &column)
     return QStringLiteral("lower(%1)").arg(expr);
 }
 
+QString SqliteDialect::foldedValue(const QString &column) const
+{
+    return foldedExpression(column);
+}
+
+QString SqliteDialect::turkishOrder(const QString &column) const
+{
+    // SQLite compares text by its bytes. Folded, the letters a to z are in place already; each
+    // Turkish letter becomes the letter it follows and a '~', which sorts after every small
+    // letter: "c~" after "cz…" and before "d", "h~" (ı) after "hz…" and before "i".
+    static const std::pair<QChar, const char *> follows[] = { { u'ç', "c~" }, { u'ğ', "g~" },
+        { u'ı', "h~" }, { u'ö', "o~" }, { u'ş', "s~" }, { u'ü', "u~" } };
+    QString expr = foldedExpression(column);
+    for (const auto &[letter, key] : follows)
+        expr = QStringLiteral("replace(%1,'%2','%3')").arg(expr, letter, QLatin1String(key));
+    return expr;
+}
+
 QStringList SqliteDialect::createFoldedIndexes(
     const QString &table, const QStringList &columns) const
 {

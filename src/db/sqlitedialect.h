@@ -15,6 +15,8 @@ public:
     QString foldedPrefixCondition(
         const QString &column, const QString &loParam, const QString &hiParam) const override;
     std::pair<QString, QString> foldedPrefixBounds(const QString &prefix) const override;
+    QString foldedValue(const QString &column) const override;
+    QString turkishOrder(const QString &column) const override;
     QString integerTextPrefixCondition(const QString &column, const QString &param) const override;
     QString integerTextPrefixValue(const QString &prefix) const override;
     QString selectWithRowId(const QString &sql, QString *table) const override;

@@ -1,6 +1,7 @@
 #include "archivecommands.h"
 
 #include "circulation.h"
+#include "currentrow.h"
 #include "dataset.h"
 #include "dialogs.h"
 #include "librarydata.h"
@@ -11,13 +12,14 @@ namespace belvira::archivecommands {
 
 namespace {
 /**
- * The shape every archive command shares: nothing to act on beeps; otherwise the question
- * about the current title, and the action only on Yes.
+ * The shape every archive command shares: a pending row is settled first; nothing to act on
+ * (an empty list, a new row left empty) beeps; otherwise the question about the current
+ * title, and the action only on Yes.
  */
 bool askThen(
     QWidget *parent, Dataset &source, const QString &fixedText, const std::function<void()> &action)
 {
-    if (!hasCurrentBook(source)) {
+    if (!settleCurrentRow(source)) {
         dialogs().beep();
         return false;
     }

@@ -4,6 +4,7 @@
 #include "dataset.h"
 #include "dbedit.h"
 #include "deletebook.h"
+#include "errorguard.h"
 #include "fieldlink.h"
 #include "recordtoolbar.h"
 
@@ -219,6 +220,16 @@ void BookEditor::showEvent(QShowEvent *event)
     if (m_inventory->hasFocus())
         setBackground(m_inventory, Qt::yellow);
     m_toolBar->updateButtons();
+}
+
+void BookEditor::done(int result)
+{
+    if (!runGuarded([this] {
+            padInventoryNumber();
+            m_query1.checkBrowseMode();
+        }))
+        return;
+    QDialog::done(result);
 }
 
 void BookEditor::hideEvent(QHideEvent *event)

@@ -41,6 +41,12 @@ public:
      */
     void padInventoryNumber();
 
+    /**
+     * Closes the window once the row's pending changes are written (a new row left empty is
+     * dropped); a write the store refuses keeps the window open on the row.
+     */
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

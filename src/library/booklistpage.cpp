@@ -69,7 +69,8 @@ QWidget *BookListPage::createTopRow()
     auto searchLabel = new QLabel(QStringLiteral("Ara"), search);
     m_search = new QLineEdit(search);
     m_search->setObjectName(QStringLiteral("Edit1"));
-    m_search->setMinimumWidth(180);
+    // Narrow enough that the whole row fits a 1024-pixel screen beside the left panel.
+    m_search->setMinimumWidth(130);
     m_search->installEventFilter(new CapitalizeFilter(m_search));
     searchLabel->setBuddy(m_search);
     m_listButton = makeButton(search, QStringLiteral("BtnAra"), QStringLiteral("Listele"),
@@ -85,7 +86,7 @@ QWidget *BookListPage::createTopRow()
     searchLayout->addWidget(searchLabel);
     searchLayout->addWidget(m_search);
     searchLayout->addWidget(m_listButton);
-    searchLayout->addSpacing(12);
+    searchLayout->addSpacing(6);
     searchLayout->addWidget(criterionLabel);
     searchLayout->addWidget(m_criterion);
     layout->addWidget(search);

@@ -1,5 +1,6 @@
 #include "deletebook.h"
 
+#include "currentrow.h"
 #include "dataset.h"
 #include "dialogs.h"
 
@@ -13,12 +14,13 @@ QString deleteBookQuestion(const QString &title)
 
 bool askAndDeleteBook(QWidget *parent, Dataset &query1)
 {
-    // A closed or empty list has no title to show: the question names an empty one and the
-    // delete that follows a Yes fails in the store, as any other refused delete does.
-    const QString title = query1.isActive() && query1.recNo() > 0
-        ? query1.asString(QStringLiteral("KitapAdi"))
-        : QString();
-    if (!dialogs().confirm(parent, deleteBookQuestion(title)))
+    // The question names the row that is current once a pending one is settled; a new row
+    // left empty, or an empty list, has no book to ask about.
+    if (!settleCurrentRow(query1)) {
+        dialogs().beep();
+        return false;
+    }
+    if (!dialogs().confirm(parent, deleteBookQuestion(query1.asString(QStringLiteral("KitapAdi")))))
         return false;
     query1.remove();
     return true;

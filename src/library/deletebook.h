@@ -13,8 +13,9 @@ QString deleteBookQuestion(const QString &title);
 
 /**
  * Asks (warning icon, Yes and No) whether the current book of query1 may be deleted, naming
- * its title, and deletes it on Yes. Returns whether it was deleted; a delete the store refuses
- * throws DbError.
+ * its title, and deletes it on Yes. A pending row is settled first; with no stored book to
+ * ask about it only beeps. Returns whether it was deleted; a delete the store refuses throws
+ * DbError.
  */
 bool askAndDeleteBook(QWidget *parent, Dataset &query1);
 

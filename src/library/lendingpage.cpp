@@ -7,6 +7,7 @@
 #include "dbmemo.h"
 #include "dbtext.h"
 #include "dialogs.h"
+#include "editguard.h"
 #include "errorguard.h"
 #include "hint.h"
 #include "librarydata.h"
@@ -74,6 +75,8 @@ QLineEdit *makeNumberBox(QWidget *parent, const QString &name, int maxLength)
     auto box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setMaxLength(maxLength);
+    // A paste brings no more than keys can type: no control characters, no NUL.
+    guardEditText(box, refuseUntypableCharacters);
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 12);
     return box;
 }
@@ -125,7 +128,9 @@ DBText *LendingPage::addDataRow(QWidget *group, const QString &caption, const QS
     QFont bold = text->font();
     bold.setBold(true);
     text->setFont(bold);
-    text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 16);
+    // Room for an inventory number or a short name; a long title is cut at the group's edge
+    // rather than widening the page past a 1024-pixel screen.
+    text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 9);
     text->setField(dataset, field);
     static_cast<QFormLayout *>(group->layout())->addRow(caption, text);
     return text;

@@ -1,7 +1,9 @@
 #include "librarydata.h"
 
 #include "clock.h"
+#include "error.h"
 #include "libraryschema.h"
+#include "readingcounts.h"
 
 #include <QDir>
 
@@ -25,12 +27,9 @@ const QList<SharedQuery> &sharedQueries()
         { "QOkuma",
             { QStringLiteral("Select * From OkumaSayisi"), QStringLiteral("Order By OgrenciNo") } },
         { "QUye", { QStringLiteral("Select * From Uyeler"), QStringLiteral("Order By UyeNo") } },
-        { "QSayi1",
-            { QStringLiteral("SELECT OgrenciAdi,COUNT(*)"), QStringLiteral("FROM OkumaSayisi"),
-                QStringLiteral("GROUP BY OgrenciAdi") } },
-        { "QSayi3",
-            { QStringLiteral("SELECT KitapAdi,COUNT(*)"), QStringLiteral("FROM OkumaSayisi"),
-                QStringLiteral("GROUP BY KitapAdi") } },
+        // The reading counts group names the store's way: see readingCountSql().
+        { "QSayi1", {} },
+        { "QSayi3", {} },
     };
     return queries;
 }
@@ -74,6 +73,8 @@ LibraryData::LibraryData(const QString &dataFolder, Connection::OpenMode mode, Q
     setStaleRowTexts();
     m_qOdunc->addCalculatedField({ QStringLiteral("Fark"), FieldType::Float, 0, true });
     m_qOdunc->setCalcFieldsHandler(computeOverdue);
+    m_qSayi1->setSql(readingCountSql(m_connection->dialect(), ReadingCount::PerMember));
+    m_qSayi3->setSql(readingCountSql(m_connection->dialect(), ReadingCount::PerBook));
 
     // The reading counts are opened with the window and reopened by the statistics page.
     m_qSayi1->open();
@@ -124,6 +125,20 @@ QStringList LibraryData::baseSql(const QString &datasetName)
             return q.sql;
     }
     return {};
+}
+
+QStringList LibraryData::writePendingEdits()
+{
+    QStringList refused;
+    for (Dataset *d : datasets()) {
+        try {
+            if (d->isActive())
+                d->checkBrowseMode();
+        } catch (const DbError &e) {
+            refused.append(d->objectName() + QStringLiteral(": ") + e.message());
+        }
+    }
+    return refused;
 }
 
 void LibraryData::openShared()

@@ -39,6 +39,12 @@ public:
     /** The base SQL text of a shared query, restored after a search. */
     static QStringList baseSql(const QString &datasetName);
 
+    /**
+     * Writes the row being edited in every shared query (a new row nothing was typed into is
+     * dropped). Returns one line per write the store refused ("Query1: <reason>"); those rows
+     * stay in edit state.
+     */
+    QStringList writePendingEdits();
     /** Opens the queries the main window opens when it is shown. */
     void openShared();
     /** Closes and reopens a query with its current SQL text. */

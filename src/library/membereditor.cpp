@@ -1,11 +1,12 @@
 #include "membereditor.h"
 
 #include "capitalizefilter.h"
+#include "currentrow.h"
 #include "dataset.h"
 #include "dbedit.h"
 #include "dbmemo.h"
 #include "dialogs.h"
-#include "error.h"
+#include "errorguard.h"
 #include "recordtoolbar.h"
 
 #include <QFrame>
@@ -158,11 +159,21 @@ void MemberEditor::ToolButton1Click()
 
 void MemberEditor::ToolButton3Click()
 {
-    // Asking about a member who is not there would only lead to a failing delete.
-    if (!m_members.isActive() || m_members.isEmpty())
-        throw DbError(u"QUye: silinecek üye yok"_s);
+    // The question names the member that is current once a pending row is settled; there is
+    // nobody to ask about on an empty list or a new row left empty.
+    if (!settleCurrentRow(m_members)) {
+        dialogs().beep();
+        return;
+    }
     if (dialogs().confirm(this, deleteQuestion(m_members.asString(u"UyeAdi"_s))))
         m_members.remove();
+}
+
+void MemberEditor::done(int result)
+{
+    if (!runGuarded([this] { m_members.checkBrowseMode(); }))
+        return;
+    QDialog::done(result);
 }
 
 void MemberEditor::showEvent(QShowEvent *event)

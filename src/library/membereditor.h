@@ -37,6 +37,12 @@ public:
     /** The text of the delete question for a member of that name. */
     static QString deleteQuestion(const QString &memberName);
 
+    /**
+     * Closes the window once the row's pending changes are written (a new row left empty is
+     * dropped); a write the store refuses keeps the window open on the row.
+     */
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,6 +1,8 @@
 #include "membernotewindow.h"
 
+#include "dataset.h"
 #include "dbmemo.h"
+#include "errorguard.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,6 +13,7 @@ using namespace Qt::StringLiterals;
 
 MemberNoteWindow::MemberNoteWindow(Dataset &qUye, QWidget *parent)
     : QDialog(parent)
+    , m_members(qUye)
 {
     setObjectName(u"TForm6"_s);
     setWindowTitle(u" Üye Hakkında Görüşler"_s);
@@ -40,5 +43,12 @@ MemberNoteWindow::MemberNoteWindow(Dataset &qUye, QWidget *parent)
 }
 
 MemberNoteWindow::~MemberNoteWindow() = default;
+
+void MemberNoteWindow::done(int result)
+{
+    if (!runGuarded([this] { m_members.checkBrowseMode(); }))
+        return;
+    QDialog::done(result);
+}
 
 } // namespace belvira

@@ -24,7 +24,11 @@ public:
 
     DBMemo *noteField() const { return m_note; }
 
+    /** Closes once the note typed here is written; a refused write keeps the window open. */
+    void done(int result) override;
+
 private:
+    Dataset &m_members;
     DBMemo *m_note = nullptr;
     QPushButton *m_closeButton = nullptr;
 };

@@ -27,7 +27,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int NumberEditWidth = 80;
-constexpr int MemberListWidth = 270;
+constexpr int MemberListWidth = 240;
 constexpr int TextMargin = 2;
 
 /** Two overlapping sheets: the usual picture of "copy", drawn so that no theme is needed. */
@@ -217,7 +217,8 @@ void MemberReadingsPanel::createGrids()
     m_readingsGrid->setObjectName(u"SrDBGrid2"_s);
     statisticsui::styleGrid(m_readingsGrid, Qt::yellow);
     GridColumn title(u"KitapAdi"_s, u"  Kitap Adı"_s);
-    title.displayChars = 50;
+    // Narrow enough that the date and the page count stay in view on a 1024-pixel screen.
+    title.displayChars = 28;
     // Digits are wider than the average character the display width counts in.
     const int dateWidth
         = m_readingsGrid->fontMetrics().horizontalAdvance(u"00.00.0000"_s) + 4 * TextMargin;

@@ -67,7 +67,7 @@ ReadingChart::ReadingChart(const QString &title, const QString &valueTitle, QWid
     setChart(chart);
     delete blank;
     setRenderHint(QPainter::Antialiasing);
-    setMinimumWidth(280);
+    setMinimumWidth(160); // beside its list on a 1024-pixel screen
 }
 
 ReadingChart::~ReadingChart() = default;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace belvira {
@@ -44,10 +45,10 @@ CountsPageTexts textsFor(ReadingCount kind)
 {
     if (kind == ReadingCount::PerMember)
         return { u"Panel20"_s, u"Üyelerin Okudukları Kitap Sayıları"_s, u"Okuma Sayısını Sınırla"_s,
-            u"Edit6"_s, u"BtnIst1"_s, u"DBGrid2"_s, u"OgrenciAdi"_s, u" Adı Soyadı"_s, 36,
+            u"Edit6"_s, u"BtnIst1"_s, u"DBGrid2"_s, u"OgrenciAdi"_s, u" Adı Soyadı"_s, 30,
             u"Okuduğu Kitap Sayısı"_s, u"ReadersChart"_s, u"En Çok Kitap Okuyan Üyeler"_s };
     return { u"Panel22"_s, u"Okunan Kitap Sayıları"_s, u"Okunma Sayısını Sınırla"_s, u"Edit8"_s,
-        u"BtnIst3"_s, u"DBGrid4"_s, u"KitapAdi"_s, u" Okunan Kitabın Adı"_s, 50, u"Okunma Sayısı"_s,
+        u"BtnIst3"_s, u"DBGrid4"_s, u"KitapAdi"_s, u" Okunan Kitabın Adı"_s, 34, u"Okunma Sayısı"_s,
         u"BooksChart"_s, u"En Çok Okunan Kitaplar"_s };
 }
 
@@ -77,12 +78,16 @@ ReadingCountsPanel::ReadingCountsPanel(Dataset &counts, ReadingCount kind, QWidg
     m_grid->setDataset(&m_counts, { name, count });
     m_titleSort = new TitleSort(this);
     m_titleSort->attach(m_grid);
+    // "Yazdır" prints this list: it is there to press exactly while the list has rows.
+    connect(&m_counts, &Dataset::reset, this, &ReadingCountsPanel::updatePrintButton);
+    connect(&m_counts, &Dataset::currentChanged, this, &ReadingCountsPanel::updatePrintButton);
 
     m_chart = new ReadingChart(texts.chartTitle, texts.countTitle, this);
     m_chart->setObjectName(texts.chart);
     m_chart->setDataset(&m_counts);
 
-    // The grid stays the main view; the chart takes the room the two columns leave.
+    // The grid stays the main view, never narrower than its two columns and a scroll bar;
+    // the chart takes the room they leave (on a 1024-pixel screen, a narrow one).
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName(texts.panel + u"Splitter"_s);
     m_splitter->setChildrenCollapsible(true);
@@ -90,7 +95,9 @@ ReadingCountsPanel::ReadingCountsPanel(Dataset &counts, ReadingCount kind, QWidg
     m_splitter->addWidget(m_chart);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
-    const int gridWidth = m_grid->columnWidth(0) + m_grid->columnWidth(1) + 24;
+    const int gridWidth = m_grid->columnWidth(0) + m_grid->columnWidth(1) + 2 * m_grid->frameWidth()
+        + m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    m_grid->setMinimumWidth(gridWidth);
     m_splitter->setSizes({ gridWidth, gridWidth });
 
     auto *layout = new QVBoxLayout(this);
@@ -136,6 +143,13 @@ void ReadingCountsPanel::limitChanged()
     }
     m_acceptedLimit = text;
     applyReadingCountLimit(m_counts, m_kind, minimum);
+}
+
+void ReadingCountsPanel::updatePrintButton()
+{
+    const bool hasRows = m_counts.isActive() && m_counts.recordCount() > 0;
+    if (m_printButton->isEnabled() != hasRows)
+        m_printButton->setEnabled(hasRows);
 }
 
 } // namespace belvira

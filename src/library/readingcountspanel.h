@@ -40,6 +40,8 @@ public:
      * its last accepted text; the query keeps that one's limit.
      */
     void limitChanged();
+    /** Enables "Yazdır" exactly while the list has rows. */
+    void updatePrintButton();
 
 Q_SIGNALS:
     /** "Yazdır" was pressed. */

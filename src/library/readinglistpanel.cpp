@@ -1,5 +1,6 @@
 #include "readinglistpanel.h"
 
+#include "currentrow.h"
 #include "dataset.h"
 #include "dialogs.h"
 #include "errorguard.h"
@@ -83,8 +84,9 @@ void ReadingListPanel::showAll()
 void ReadingListPanel::BitBtn4Click()
 {
     Dataset &readings = m_data.qOkuma();
-    // Nothing to delete: the button is only reachable here when the list changed under it.
-    if (!readings.isActive() || readings.isEmpty())
+    // A page count typed into the reading is written first; with nothing to delete (the list
+    // changed under the button) nothing is asked.
+    if (!settleCurrentRow(readings))
         return;
     const QMessageBox::StandardButton answer
         = dialogs().message(window(), QCoreApplication::applicationName(), deleteQuestion(),
@@ -93,6 +95,9 @@ void ReadingListPanel::BitBtn4Click()
         return;
     readings.remove();
     updateCount();
+    // The counts of readers and books are worked out from the readings: they change with them.
+    LibraryData::reopen(m_data.qSayi1());
+    LibraryData::reopen(m_data.qSayi3());
 }
 
 void ReadingListPanel::updateCount()

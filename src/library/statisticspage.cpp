@@ -149,10 +149,9 @@ void StatisticsPage::updateIdleState()
 
 void StatisticsPage::showCounts(ReadingCountsPanel *panel)
 {
-    Dataset &readings = m_data.qOkuma();
-    statisticsui::postAndReopen(readings);
+    statisticsui::postAndReopen(m_data.qOkuma());
     showOnly(panel);
-    panel->printButton()->setEnabled(readings.recordCount() > 0);
+    panel->updatePrintButton();
 }
 
 void StatisticsPage::Button3Click()

@@ -67,11 +67,13 @@ void refuseText(QLineEdit *edit, const QString &acceptedText)
         const QSignalBlocker blocker(edit);
         edit->setText(acceptedText);
     };
+    const QString reason
+        = DigitsOnlyFilter::refusalFor(edit->text()).value_or(DigitsOnlyFilter::refusalText());
     putBack();
     QTimer::singleShot(0, edit, putBack);
     dialogs().beep();
-    dialogs().message(edit->window(), QCoreApplication::applicationName(),
-        DigitsOnlyFilter::refusalText(), Dialogs::Icon::None, QMessageBox::Ok);
+    dialogs().message(edit->window(), QCoreApplication::applicationName(), reason,
+        Dialogs::Icon::None, QMessageBox::Ok);
 }
 
 void postAndClose(Dataset &dataset)

@@ -37,9 +37,9 @@ void makeDigitsOnly(QLineEdit *edit);
 std::optional<int> wholeNumber(const QString &text);
 
 /**
- * Text that reached a digits-only field some other way (pasted, dropped) and is not a whole
- * number: beeps, shows the digits-only message and puts back acceptedText without running
- * the field's change handler again.
+ * Text in a digits-only field that is not a whole number (pasted or dropped letters, more
+ * digits than a number holds): beeps, says why (not digits, or too large) and puts back
+ * acceptedText without running the field's change handler again.
  */
 void refuseText(QLineEdit *edit, const QString &acceptedText);
 

@@ -159,7 +159,7 @@ QWidget *SettingsWindow::createGeneralTab()
     m_loanPeriod = new QLineEdit(QStringLiteral("15"), group);
     m_loanPeriod->setObjectName(QStringLiteral("Edit1"));
     m_loanPeriod->setMaximumWidth(60);
-    m_loanPeriod->installEventFilter(new DigitsOnlyFilter(m_loanPeriod));
+    DigitsOnlyFilter::install(m_loanPeriod);
     auto *row = new QHBoxLayout(group);
     row->addWidget(new QLabel(QStringLiteral("Üyeler İçin :"), group));
     row->addWidget(m_loanPeriod);

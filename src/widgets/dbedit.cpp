@@ -1,9 +1,11 @@
 #include "dbedit.h"
 
 #include "dialogs.h"
+#include "editguard.h"
 #include "fieldlink.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace belvira {
 
@@ -61,6 +63,7 @@ void DBEdit::refresh()
     m_refreshing = true;
     applyMaxLength();
     setText(m_link->text());
+    m_acceptedText = text();
     setModified(false);
     m_refreshing = false;
     m_typing = false;
@@ -75,15 +78,65 @@ void DBEdit::linkChanged()
         refresh();
 }
 
-void DBEdit::typed(const QString &text)
+QString DBEdit::dropSplitCharacters(const QString &text)
+{
+    QString whole = text;
+    int cursor = cursorPosition();
+    for (int i = whole.size() - 1; i >= 0; --i) {
+        const QChar c = whole.at(i);
+        const bool paired = c.isHighSurrogate()
+            ? i + 1 < whole.size() && whole.at(i + 1).isLowSurrogate()
+            : !c.isLowSurrogate() || (i > 0 && whole.at(i - 1).isHighSurrogate());
+        if (paired)
+            continue;
+        whole.remove(i, 1);
+        if (i < cursor)
+            --cursor;
+    }
+    if (whole.size() != text.size()) {
+        m_refreshing = true;
+        setText(whole);
+        setCursorPosition(cursor);
+        m_refreshing = false;
+    }
+    return whole;
+}
+
+void DBEdit::putBackAcceptedText()
+{
+    // The caret stays where the refused change began.
+    const int grown = std::max(0, int(text().size() - m_acceptedText.size()));
+    const int cursor = std::clamp(cursorPosition() - grown, 0, int(m_acceptedText.size()));
+    m_refreshing = true;
+    setText(m_acceptedText);
+    setCursorPosition(cursor);
+    m_refreshing = false;
+}
+
+void DBEdit::typed(const QString &typedText)
 {
     if (m_refreshing)
         return;
+    const QString text = dropSplitCharacters(typedText);
     if (!m_typing) {
         m_typing = true;
         m_valueBeforeTyping = m_link->value();
     }
+    const FieldDef *def = m_link->field();
+    const bool negativeNumber
+        = def && def->type == FieldType::Integer && text.trimmed().startsWith(QLatin1Char('-'));
+    // A paste brings no more than keys can type: no negative number, no control character.
+    if (negativeNumber || refuseUntypableCharacters(text)) {
+        dialogs().beep();
+        putBackAcceptedText();
+        return;
+    }
     const FieldLink::WriteResult result = m_link->write(text);
+    if (result == FieldLink::WriteResult::Refused) {
+        putBackAcceptedText();
+        return;
+    }
+    m_acceptedText = text;
     m_pendingText = result == FieldLink::WriteResult::Pending;
     if (result == FieldLink::WriteResult::Written)
         m_wrote = true;
@@ -110,8 +163,8 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
         && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
     if (def && def->type == FieldType::Integer && typedCharacter) {
         const QChar c = text.at(0);
-        const bool allowed = (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            || c == QLatin1Char('+') || c == QLatin1Char('-');
+        const bool allowed
+            = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+');
         if (!allowed) {
             dialogs().beep();
             event->accept();
@@ -124,12 +177,16 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
 void DBEdit::focusOutEvent(QFocusEvent *event)
 {
     // Leaving the edit ends its typing: Escape later restores what the row holds by then.
-    if (m_pendingText)
-        dialogs().beep(); // e.g. a lone "-": it never became a value
+    const bool pending = m_pendingText;
     m_typing = false;
     m_wrote = false;
     m_pendingText = false;
     QLineEdit::focusOutEvent(event);
+    if (pending) {
+        // e.g. a lone "+": it never became a value, so the edit shows what the row holds.
+        dialogs().beep();
+        refresh();
+    }
 }
 
 } // namespace belvira

@@ -12,8 +12,12 @@ class FieldLink;
  * A one-line edit bound to a field of a Dataset. It shows the current row's value; typing
  * writes into the row, so the dataset enters edit state at the first key. Escape puts back
  * the value the row held before this edit was typed into and selects the text. Integer
- * fields take only digits, "+" and "-". Text the dataset refuses (too long, out of range)
- * beeps and stays in the edit, so nothing typed is lost.
+ * fields take only digits and "+": the program's numbers (pages, copies, member numbers)
+ * are never negative. A change the row refuses (letters pasted into a number, a number too
+ * large for the column, a control character no key types) beeps and the edit goes back to
+ * its last accepted text, so that
+ * what it shows is always what the row holds. A paste cut at the length limit never keeps
+ * half of a character.
  */
 class DBEdit : public QLineEdit
 {
@@ -47,6 +51,10 @@ private:
     void typed(const QString &text);
     void restore();
     void applyMaxLength();
+    /** Refuses the change that led to the current text: back to the last accepted text. */
+    void putBackAcceptedText();
+    /** Drops half a character left where a paste was cut at the length limit. */
+    QString dropSplitCharacters(const QString &text);
 
     FieldLink *m_link;
     int m_charLimit = 0;
@@ -56,6 +64,7 @@ private:
     bool m_wrote = false;
     QVariant m_valueBeforeTyping;
     bool m_pendingText = false; ///< the text is not (yet) a value of the field
+    QString m_acceptedText; ///< the last text the row took (or that shows the row's value)
 };
 
 } // namespace belvira

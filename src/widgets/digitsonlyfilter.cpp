@@ -1,9 +1,11 @@
 #include "digitsonlyfilter.h"
 
 #include "dialogs.h"
+#include "editguard.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace belvira {
@@ -16,6 +18,30 @@ DigitsOnlyFilter::DigitsOnlyFilter(QObject *parent)
 QString DigitsOnlyFilter::refusalText()
 {
     return QStringLiteral("Bu alana sadece rakam girebilirsiniz !");
+}
+
+QString DigitsOnlyFilter::tooLargeText()
+{
+    return QStringLiteral("Bu alana en fazla 2147483647 girebilirsiniz !");
+}
+
+std::optional<QString> DigitsOnlyFilter::refusalFor(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return refusalText();
+    }
+    bool ok = false;
+    text.toInt(&ok);
+    return ok ? std::nullopt : std::optional<QString>(tooLargeText());
+}
+
+void DigitsOnlyFilter::install(QLineEdit *edit)
+{
+    edit->installEventFilter(new DigitsOnlyFilter(edit));
+    guardEditText(edit, &DigitsOnlyFilter::refusalFor);
 }
 
 bool DigitsOnlyFilter::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <optional>
+
+class QLineEdit;
 
 namespace belvira {
 
@@ -17,6 +20,16 @@ public:
     explicit DigitsOnlyFilter(QObject *parent = nullptr);
 
     static QString refusalText();
+    /** The message for digits that make a number larger than the box takes. */
+    static QString tooLargeText();
+    /**
+     * Why text may not stand in a digits-only box: nothing for an empty text or a whole
+     * number a 32-bit integer holds; the digits-only message for anything but digits; the
+     * too-large message for a longer number.
+     */
+    static std::optional<QString> refusalFor(const QString &text);
+    /** Filters edit's keys, and refuses by refusalFor() what comes another way (a paste). */
+    static void install(QLineEdit *edit);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

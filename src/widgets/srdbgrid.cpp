@@ -276,6 +276,16 @@ void SrDBGrid::mousePressEvent(QMouseEvent *event)
     QTableView::mousePressEvent(event);
 }
 
+void SrDBGrid::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    // The view moves its current index off the rows going away; the dataset has already
+    // chosen its own current record, so that move must not reach the dataset as a second one.
+    const bool wasSyncing = m_syncing;
+    m_syncing = true;
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+    m_syncing = wasSyncing;
+}
+
 void SrDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);

@@ -1,6 +1,7 @@
 #include "appfixture.h"
 #include "clock.h"
 #include "connection.h"
+#include "dataset.h"
 #include "error.h"
 #include "errorguard.h"
 #include "idlepass.h"
@@ -12,8 +13,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -57,7 +60,6 @@ private Q_SLOTS:
         QTest::newRow("VT. İşlemleri") << u"BtnVT"_s << false << true;
         QTest::newRow("TBAra4") << u"TBAra4"_s << true << true;
         QTest::newRow("Çıkış") << u"BtnCikis"_s << true << true;
-        QTest::newRow("link") << u"Label30"_s << true << true;
     }
     void toolBarBeforeAndAfterStart()
     {
@@ -480,8 +482,6 @@ private Q_SLOTS:
                                        << u" Veritabanı yedekleme, bakım ve onarım işlemleri"_s;
         QTest::newRow("no bar: whole text for both")
             << u"BtnCikis"_s << u"Programı Kapat"_s << u" Programı Kapat"_s;
-        QTest::newRow("link") << u"Label30"_s << u"Paylaşım Platformu"_s
-                              << u" Paylaşım Platformu"_s;
         QTest::newRow("Kitap Ver/Al")
             << u"BtnMenu3"_s << u"Kitap Alışverişi"_s << u" Ödünç kitap işlemleri"_s;
         QTest::newRow("Kitap Listesi")

@@ -3,13 +3,11 @@
 #include "databasefile.h"
 #include "dataset.h"
 #include "librarydata.h"
-#include "linklabel.h"
 #include "maintoolbar.h"
 #include "startupwindows.h"
 #include "testlogin.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -50,18 +48,6 @@ QString modalWindowOpenedBy(
     return seen;
 }
 } // namespace
-
-/** Receives the addresses the link label opens, in place of the desktop's browser. */
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 class TestMainWindowCommands : public QObject
 {
@@ -265,40 +251,15 @@ private Q_SLOTS:
         QCOMPARE(texts, QStringList({ u"Veritabanını Onar..."_s, u"Veritabanını Yedekle..."_s }));
     }
 
-    void linkLabelOpensTheMakersPage()
+    void toolBarHasNoDeadLink()
     {
+        // There is no web page to point at: no link, and no placeholder address anywhere.
         AppFixture f;
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(u"https"_s, &catcher, "open");
-        auto link = f.find<LinkLabel>(u"Label30"_s);
-        QVERIFY(link->text().startsWith(u"\n"_s));
-        QCOMPARE(link->text().mid(1), MainToolBar::makerUrl().toString());
-        QVERIFY(link->font().bold());
-        const auto looks = [link] {
-            return link->grab().toImage();
-        };
-        const auto hasSilverText = [](const QImage &image) {
-            for (int y = 0; y < image.height(); ++y) {
-                for (int x = 0; x < image.width(); ++x) {
-                    if (image.pixelColor(x, y) == QColor(0xc0, 0xc0, 0xc0))
-                        return true;
-                }
-            }
-            return false;
-        };
-        QVERIFY(hasSilverText(looks()));
-        QVERIFY(looks().pixelColor(1, 1) != QColor(Qt::blue));
-
-        QTest::mouseMove(link);
-        QCOMPARE(looks().pixelColor(1, 1), QColor(Qt::blue));
-        QVERIFY(hasSilverText(looks()));
-        QTest::mouseClick(link, Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler(u"https"_s);
-        QCOMPARE(catcher.urls, QList<QUrl>({ MainToolBar::makerUrl() }));
-
-        QTest::mouseMove(f.find<QWidget>(u"contentArea"_s));
-        QCOMPARE(looks().pixelColor(1, 1), f.window().palette().color(QPalette::Button));
-        QVERIFY(hasSilverText(looks()));
+        f.start();
+        QVERIFY(!f.window().findChild<QObject *>(u"Label30"_s));
+        for (const QLabel *label : f.window().mainToolBar()->findChildren<QLabel *>()) {
+            QVERIFY2(!label->text().contains(u"http"_s), qPrintable(label->text()));
+        }
     }
 
     void mainMenuEntries_data()

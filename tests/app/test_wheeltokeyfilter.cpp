@@ -52,18 +52,23 @@ class TestWheelToKeyFilter : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void wheelMovesTheFocusedListOneRow_data()
+    void wheelMovesTheFocusedListOneRowANotch_data()
     {
-        QTest::addColumn<int>("delta");
+        QTest::addColumn<QList<int>>("deltas");
         QTest::addColumn<int>("row");
-        QTest::newRow("down one notch") << -120 << 6;
-        QTest::newRow("up one notch") << 120 << 4;
-        QTest::newRow("zero counts as down") << 0 << 6;
-        QTest::newRow("a fine step still moves a whole row") << -15 << 6;
+        QTest::newRow("down one notch") << QList<int> { -120 } << 6;
+        QTest::newRow("up one notch") << QList<int> { 120 } << 4;
+        QTest::newRow("two notches at once") << QList<int> { -240 } << 7;
+        QTest::newRow("zero moves nothing") << QList<int> { 0 } << 5;
+        QTest::newRow("a touchpad's fine step moves nothing yet") << QList<int> { -15 } << 5;
+        QTest::newRow("eight fine steps make one notch") << QList<int>(8, -15) << 6;
+        QTest::newRow("a flick of forty steps") << QList<int>(40, -30) << 15;
+        QTest::newRow("a turn back starts a new notch") << QList<int> { -100, 100, 20 } << 4;
+        QTest::newRow("up in fine steps") << QList<int>(12, 20) << 3;
     }
-    void wheelMovesTheFocusedListOneRow()
+    void wheelMovesTheFocusedListOneRowANotch()
     {
-        QFETCH(int, delta);
+        QFETCH(QList<int>, deltas);
         QFETCH(int, row);
         WheelToKeyFilter filter;
         filter.install();
@@ -73,7 +78,8 @@ private Q_SLOTS:
         const int tableScroll = w.table->verticalScrollBar()->value();
 
         // Turned over the table: the focused list moves, the table does not scroll.
-        turnWheel(w.table->viewport(), delta);
+        for (const int delta : deltas)
+            turnWheel(w.table->viewport(), delta);
         QCOMPARE(w.list->currentRow(), row);
         QCOMPARE(w.table->verticalScrollBar()->value(), tableScroll);
     }

@@ -186,6 +186,35 @@ private Q_SLOTS:
         QCOMPARE(m_books->asString(QStringLiteral("KitapAdi")), QStringLiteral("B"));
     }
 
+    void puttingBackTheHeldValueUndoesTheChange()
+    {
+        addBooks({ QStringLiteral("A"), QStringLiteral("B") });
+        m_books->open();
+        // A new row typed into and put back as it was is untouched again: moving drops it.
+        m_books->append();
+        m_books->setValue(QStringLiteral("DemirbasNo"), QStringLiteral("5"));
+        QVERIFY(m_books->isModified());
+        m_books->setValue(QStringLiteral("DemirbasNo"), QVariant());
+        QVERIFY(!m_books->isModified());
+        m_books->first();
+        QCOMPARE(storedCount(QStringLiteral("Liste")), 2);
+        QCOMPARE(m_books->recordCount(), 2);
+
+        // A stored row: only the fields still different from what it holds count.
+        m_books->setValue(QStringLiteral("KitapAdi"), QStringLiteral("A2"));
+        m_books->setValue(QStringLiteral("Yazari"), QStringLiteral("Yeni Yazar"));
+        m_books->setValue(QStringLiteral("KitapAdi"), QStringLiteral("A"));
+        QVERIFY(m_books->isModified());
+        m_books->setValue(
+            QStringLiteral("Yazari"), test::fullBook(1).value(QStringLiteral("Yazari")));
+        QVERIFY(!m_books->isModified());
+        m_books->setValue(QStringLiteral("Yazari"), QStringLiteral("Son Yazar"));
+        m_books->next();
+        QCOMPARE(
+            m_db->scalar(QStringLiteral("SELECT Yazari FROM Liste WHERE KitapAdi='A'")).toString(),
+            QStringLiteral("Son Yazar"));
+    }
+
     void removeDeletesAndKeepsPosition()
     {
         addBooks({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });

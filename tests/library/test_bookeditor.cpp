@@ -233,9 +233,9 @@ private Q_SLOTS:
         QTest::newRow("plus sign") << "Adet"
                                    << "+5"
                                    << "+5" << QVariant(5) << 0;
-        QTest::newRow("minus sign") << "CiltSayisi"
-                                    << "-2"
-                                    << "-2" << QVariant(-2) << 0;
+        QTest::newRow("minus sign refused") << "CiltSayisi"
+                                            << "-2"
+                                            << "2" << QVariant(2) << 1;
         QTest::newRow("full stop and blank") << "BasimYili"
                                              << "19. 9"
                                              << "199" << QVariant(199) << 2;
@@ -355,7 +355,7 @@ private Q_SLOTS:
         QCOMPARE(f.field("KitapAdi")->text(), QString(yes ? "Kitap 3" : "Kitap 2"));
     }
 
-    void tooLongOrRefusedValuesKeepWhatWasTyped()
+    void tooLongOrRefusedValuesShowWhatTheRowHolds()
     {
         EditorFixture f;
         QVERIFY(f.show());
@@ -365,12 +365,15 @@ private Q_SLOTS:
         QCOMPARE(f.query1().asString("KitapAdi").size(), 50);
         QCOMPARE(f.dialogs.beeps(), 0);
 
-        // An integer beyond the column's range beeps; the edit keeps every digit typed.
+        // An integer beyond the column's range beeps and the digit is refused: the edit shows
+        // exactly the number the row holds and a save stores.
         f.retype("Sayfa", "99999999999");
         QVERIFY(f.dialogs.beeps() >= 1);
-        QCOMPARE(f.field("Sayfa")->text(), QString("99999999999"));
+        QCOMPARE(f.field("Sayfa")->text(), QString("999999999"));
         QCOMPARE(f.query1().state(), Dataset::State::Edit);
         QCOMPARE(f.query1().value("Sayfa"), QVariant(999999999));
+        f.click(4);
+        QCOMPARE(f.stored("Sayfa", "DemirbasNo = '0001'").toInt(), 999999999);
     }
 
     void writeRefusedByTheStoreStaysInEdit()
@@ -427,17 +430,92 @@ private Q_SLOTS:
         QCOMPARE(enabled(), QString("11111100")); // new row at the end
     }
 
-    void closingLeavesChangesPending()
+    void closingWritesPendingChanges_data()
+    {
+        QTest::addColumn<bool>("closeBox"); // else "Kapat"
+        QTest::newRow("Kapat") << false;
+        QTest::newRow("close box") << true;
+    }
+    void closingWritesPendingChanges()
+    {
+        QFETCH(bool, closeBox);
+        EditorFixture f;
+        QVERIFY(f.show());
+        const auto close = [&] {
+            if (closeBox)
+                f.editor->close();
+            else
+                QTest::mouseClick(
+                    f.editor->findChild<QPushButton *>("closeButton"), Qt::LeftButton);
+        };
+        f.retype("Ceviren", "yeni çevirmen");
+        close();
+        QVERIFY(!f.editor->isVisible());
+        QCOMPARE(f.query1().state(), Dataset::State::Browse);
+        QCOMPARE(f.stored("Ceviren", "DemirbasNo = '0001'").toString(), QString("Yeni Çevirmen"));
+
+        // A new row typed into is written with its padded number; one left empty is dropped.
+        QVERIFY(f.show());
+        f.click(1);
+        typeKeys(f.field("DemirbasNo"), "7");
+        close();
+        QCOMPARE(f.storedCount(), 4);
+        QCOMPARE(f.stored("COUNT(*)", "DemirbasNo = '0007'").toInt(), 1);
+        QVERIFY(f.show());
+        f.click(1);
+        close();
+        QCOMPARE(f.storedCount(), 4);
+        QCOMPARE(f.query1().recordCount(), 4);
+        QCOMPARE(f.query1().state(), Dataset::State::Browse);
+    }
+
+    void refusedWriteKeepsTheWindowOpen()
+    {
+        EditorFixture f;
+        f.data->connection().exec(
+            "CREATE TRIGGER refuse_title BEFORE UPDATE ON Liste WHEN NEW.KitapAdi = 'Yasak' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        QVERIFY(f.show());
+        f.retype("KitapAdi", "yasak");
+        f.editor->close();
+        QVERIFY(f.editor->isVisible());
+        QCOMPARE(f.dialogs.beeps(), 1);
+        QCOMPARE(f.query1().state(), Dataset::State::Edit);
+        f.click(5); // "İptal": nothing is left to write
+        f.editor->close();
+        QVERIFY(!f.editor->isVisible());
+    }
+
+    void escapeOnANewRowLeavesItUntouched()
     {
         EditorFixture f;
         QVERIFY(f.show());
-        f.retype("Ceviren", "yeni çevirmen");
-        QTest::mouseClick(f.editor->findChild<QPushButton *>("closeButton"), Qt::LeftButton);
-        QVERIFY(!f.editor->isVisible());
-        QCOMPARE(f.query1().state(), Dataset::State::Edit);
-        QCOMPARE(f.stored("Ceviren", "DemirbasNo = '0001'").toString(), QString("Çevirmen 1"));
-        f.query1().next();
-        QCOMPARE(f.stored("Ceviren", "DemirbasNo = '0001'").toString(), QString("Yeni Çevirmen"));
+        f.click(1);
+        typeKeys(f.field("DemirbasNo"), "5");
+        QVERIFY(f.query1().isModified());
+        QTest::keyClick(f.field("DemirbasNo"), Qt::Key_Escape);
+        QCOMPARE(f.field("DemirbasNo")->text(), QString());
+        QVERIFY(!f.query1().isModified());
+        f.click(7); // "İlk Kayıt": the untouched row is dropped, not written empty
+        QCOMPARE(f.storedCount(), 3);
+        QCOMPARE(f.data->connection()
+                     .scalar("SELECT COUNT(*) FROM Liste WHERE KitapAdi IS NULL")
+                     .toInt(),
+            0);
+        QCOMPARE(f.query1().recordCount(), 3);
+        QCOMPARE(f.query1().recNo(), 1);
+    }
+
+    void deleteOnAnUntouchedNewRowAsksNothing()
+    {
+        EditorFixture f;
+        QVERIFY(f.show());
+        f.click(1);
+        f.dialogs.answer(QMessageBox::Yes);
+        f.click(3);
+        QVERIFY(f.dialogs.texts().isEmpty());
+        QCOMPARE(f.storedCount(), 3);
+        QCOMPARE(f.query1().recordCount(), 3);
     }
 };
 

@@ -413,17 +413,19 @@ private Q_SLOTS:
         QCOMPARE(status.last().at(0).toString(), QString("  Kayıt Sayısı: 9  /  9"));
         QCOMPARE(f.editor->fieldEdit("DemirbasNo")->text(), QString());
 
-        // Closed without a key typed: the empty row goes at the list's next move.
+        // Closed without a key typed: the empty row goes with the window, never written.
         f.editor->close();
-        QCOMPARE(f.query1().recordCount(), 9);
+        QCOMPARE(f.query1().recordCount(), 8);
+        QCOMPARE(f.query1().state(), Dataset::State::Browse);
+        QCOMPARE(f.stored(), 8);
+        QCOMPARE(status.last().at(0).toString(), BookListPage::positionText(8, f.query1().recNo()));
         f.grid()->setFocus();
         pressKey(f.grid(), Qt::Key_Up);
         QCOMPARE(f.query1().recordCount(), 8);
         QCOMPARE(f.stored(), 8);
-        QCOMPARE(status.last().at(0).toString(), BookListPage::positionText(8, f.query1().recNo()));
     }
 
-    void pendingEditSurvivesASearch()
+    void editIsWrittenWhenTheEditorClosesAndSurvivesASearch()
     {
         PageFixture f;
         f.clickRow(0);
@@ -433,7 +435,11 @@ private Q_SLOTS:
         title->setCursorPosition(title->text().size());
         typeKeys(title, " 2");
         f.editor->close();
-        QCOMPARE(f.query1().state(), Dataset::State::Edit);
+        QCOMPARE(f.query1().state(), Dataset::State::Browse);
+        QCOMPARE(f.data->connection()
+                     .scalar("SELECT KitapAdi FROM Liste WHERE DemirbasNo = '0012'")
+                     .toString(),
+            QString("Şeker Portakalı 2"));
 
         typeKeys(f.search(), "0");
 

@@ -4,6 +4,7 @@
 #include "scripteddialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -208,6 +209,34 @@ private Q_SLOTS:
             QString("'Kuyucaklı Yusuf' adlı kitap iade edilecek. Onaylıyor musunuz?"));
         QCOMPARE(s.fixture.numbers("Odunc"), QStringList({ "0005" }));
         QCOMPARE(s.fixture.count("OkumaSayisi"), 0);
+    }
+
+    void pastedControlCharactersAreRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("lend") << "Edit2";
+        QTest::newRow("return") << "Edit5";
+        QTest::newRow("member") << "Edit3";
+    }
+    void pastedControlCharactersAreRefused()
+    {
+        QFETCH(QString, box);
+        LendingSetup s;
+        s.member()->setText("7");
+        s.idle();
+        auto *edit = s.get<QLineEdit>(box.toLatin1());
+        edit->setFocus();
+        QApplication::clipboard()->setText(QString("12") + QChar(0) + "34");
+        edit->paste();
+        QCoreApplication::processEvents();
+        QVERIFY2(!edit->text().contains(QChar(0)), qPrintable(edit->text()));
+        QCOMPARE(s.dialogs.beeps(), 1);
+        // Text keys could type is taken as before.
+        QApplication::clipboard()->setText("000");
+        edit->selectAll();
+        edit->paste();
+        QCoreApplication::processEvents();
+        QCOMPARE(edit->text(), QString("000"));
     }
 
     void lookupAtTheFourthCharacter_data()

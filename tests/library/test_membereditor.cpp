@@ -206,15 +206,15 @@ private Q_SLOTS:
         QCOMPARE(s.fixture.storedCount(), 6);
     }
 
-    void closingKeepsThePendingChange()
+    void closingWritesThePendingChange()
     {
         EditorSetup s;
         typeText(s.name(), "y");
         QTest::mouseClick(s.editor.findChild<QPushButton *>("closeButton"), Qt::LeftButton);
         QVERIFY(!s.editor.isVisible());
-        QCOMPARE(s.members().state(), Dataset::State::Edit);
+        QCOMPARE(s.members().state(), Dataset::State::Browse);
         QCOMPARE(s.members().asString("UyeAdi"), QString("İsmaily"));
-        QCOMPARE(s.fixture.stored(3, "UyeAdi").toString(), QString("İsmail"));
+        QCOMPARE(s.fixture.stored(3, "UyeAdi").toString(), QString("İsmaily"));
     }
 
     void deleteAsksAndObeys_data()
@@ -265,8 +265,8 @@ private Q_SLOTS:
                                          << "40" << 2;
         QTest::newRow("plus sign") << "+5"
                                    << "+5" << 0;
-        QTest::newRow("minus sign") << "-5"
-                                    << "-5" << 0;
+        QTest::newRow("minus sign refused") << "-5"
+                                            << "5" << 1;
         QTest::newRow("blank, dot, comma") << "1 .,"
                                            << "1" << 3;
         QTest::newRow("Turkish letter") << "ş7"

@@ -55,6 +55,21 @@ private Q_SLOTS:
         QVERIFY(members.locate("UyeNo", 12));
         QCOMPARE(note->toPlainText(), QString("Not 12"));
     }
+
+    void closingWritesTheNote()
+    {
+        MemberFixture fixture;
+        Dataset &members = fixture.members();
+        MemberNoteWindow window(members);
+        QVERIFY(members.locate("UyeNo", 12));
+        window.show();
+        window.noteField()->moveCursor(QTextCursor::End);
+        test::typeText(window.noteField(), " geç getirir");
+        QTest::mouseClick(window.findChild<QPushButton *>("closeButton"), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(members.state(), Dataset::State::Browse);
+        QCOMPARE(fixture.stored(12, "UyeAciklama").toString(), QString("Not 12 geç getirir"));
+    }
 };
 
 QTEST_MAIN(TestMemberNoteWindow)

@@ -2,6 +2,7 @@
 #include "connection.h"
 #include "dataset.h"
 #include "datasetmodel.h"
+#include "dialect.h"
 #include "digitsonlyfilter.h"
 #include "readinglistpanel.h"
 #include "srdbgrid.h"
@@ -290,6 +291,22 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->beeps(), 2);
         QCOMPARE(m_dialogs->texts().size(), 2);
         QCOMPARE(field->text(), QString("1"));
+
+        // Digits alone, but more than a number holds: the message says the number is too large.
+        QTest::keyClicks(field, "000000000");
+        QCOMPARE(field->text(), QString("1000000000"));
+        QCOMPARE(m_dialogs->beeps(), 2);
+        field->selectAll();
+        QTest::keyClicks(field, "3000000000");
+        QCOMPARE(field->text(), QString("300000000"));
+        QCOMPARE(m_dialogs->beeps(), 3);
+        QCOMPARE(m_dialogs->texts().last(), DigitsOnlyFilter::tooLargeText());
+        QApplication::clipboard()->setText("99999999999");
+        field->selectAll();
+        field->paste();
+        QCoreApplication::processEvents();
+        QCOMPARE(field->text(), QString("300000000"));
+        QCOMPARE(m_dialogs->texts().last(), DigitsOnlyFilter::tooLargeText());
     }
 
     void deletingAReadingTouchesOnlyReadings()
@@ -336,10 +353,86 @@ private Q_SLOTS:
         QCOMPARE(count("Uyeler"), 2);
         QCOMPARE(child<QLabel>("Label45")->text(), QString("2"));
 
-        // The counts see the deletion once the page is opened again.
-        m_page->activate();
+        // The counts see the deletion at once, without leaving the page.
         click("Button3");
         QCOMPARE(shownRows(child<SrDBGrid>("DBGrid2")), QStringList { "A|2" });
+        click("Button5");
+        QCOMPARE(shownRows(child<SrDBGrid>("DBGrid4")), QStringList { "Sabah|2" });
+    }
+
+    void namesInAnotherLetterCaseCountOnce_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("readers") << "Button3"
+                                 << "DBGrid2" << QStringList { "Ayşe Kaya|3", "Işık Er|2" };
+        QTest::newRow("books") << "Button5"
+                               << "DBGrid4" << QStringList { "Çalıkuşu|4", "İnce Memed|1" };
+    }
+    void namesInAnotherLetterCaseCountOnce()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, grid);
+        QFETCH(QStringList, rows);
+        addReadings({ { 1, "Ayşe Kaya", "Çalıkuşu", QDate(2026, 1, 1) },
+            { 1, "AYŞE KAYA", "ÇALIKUŞU", QDate(2026, 1, 2) },
+            { 1, "ayşe kaya", "çalıkuşu", QDate(2026, 1, 3) },
+            { 2, "Işık Er", "Çalıkuşu", QDate(2026, 1, 4) },
+            { 2, "IŞIK ER", "İnce Memed", QDate(2026, 1, 5) } });
+        openPage();
+        click(button.toLatin1());
+        const QStringList shown = shownRows(child<SrDBGrid>(grid.toLatin1()));
+        // Which spelling stands for the group is the store's choice; the count is not.
+        QCOMPARE(shown.size(), rows.size());
+        for (int i = 0; i < rows.size(); ++i)
+            QCOMPARE(turkishFold(shown.at(i)), turkishFold(rows.at(i)));
+    }
+
+    void countListsStartHighestFirstInTurkishOrder()
+    {
+        QList<Reading> readings;
+        const QList<QPair<QString, int>> readers = { { "İpek", 1 }, { "Zeki", 3 }, { "Ilgın", 1 },
+            { "Çağla", 1 }, { "Dilek", 2 }, { "Cem", 1 }, { "Ömer", 1 }, { "Oya", 1 } };
+        int member = 1;
+        for (const auto &[name, times] : readers) {
+            for (int i = 0; i < times; ++i)
+                readings.append({ member, name, name + " Kitabı", QDate(2026, 1, 1 + i) });
+            ++member;
+        }
+        addReadings(readings);
+        openPage();
+        click("Button3");
+        QCOMPARE(shownRows(child<SrDBGrid>("DBGrid2")),
+            (QStringList {
+                "Zeki|3", "Dilek|2", "Cem|1", "Çağla|1", "Ilgın|1", "İpek|1", "Oya|1", "Ömer|1" }));
+        click("Button5");
+        QCOMPARE(shownRows(child<SrDBGrid>("DBGrid4")),
+            (QStringList { "Zeki Kitabı|3", "Dilek Kitabı|2", "Cem Kitabı|1", "Çağla Kitabı|1",
+                "Ilgın Kitabı|1", "İpek Kitabı|1", "Oya Kitabı|1", "Ömer Kitabı|1" }));
+    }
+
+    void printButtonFollowsItsOwnList()
+    {
+        // A member without readings chosen on the member page leaves the readings filtered to
+        // nothing; the count lists still have rows, and their "Yazdır" prints them.
+        addReadings(threeReadings);
+        addMember(3, "C");
+        openPage();
+        click("Button9");
+        QTest::keyClicks(child<QLineEdit>("Edit9"), "3");
+        QCOMPARE(m_data->qOkuma().recordCount(), 0);
+        click("Button3");
+        QVERIFY(child<QPushButton>("BtnIst1")->isEnabled());
+        click("Button5");
+        QVERIFY(child<QPushButton>("BtnIst3")->isEnabled());
+
+        // A limit that leaves the list empty leaves nothing to print.
+        QTest::keyClicks(child<QLineEdit>("Edit8"), "5");
+        QCOMPARE(m_data->qSayi3().recordCount(), 0);
+        QVERIFY(!child<QPushButton>("BtnIst3")->isEnabled());
+        QTest::keyClick(child<QLineEdit>("Edit8"), Qt::Key_Backspace);
+        QVERIFY(child<QPushButton>("BtnIst3")->isEnabled());
     }
 
     void readingListIgnoresTheMemberFilter()

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -293,6 +294,34 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->texts().size(), refusals);
         for (const QString &text : m_dialogs->texts())
             QCOMPARE(text, u"Bu alana sadece rakam girebilirsiniz !"_qs);
+    }
+
+    void theLoanPeriodRefusesPastes_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("digits") << u"30"_qs << u"30"_qs << QString();
+        QTest::newRow("letters") << u"otuz"_qs << u"15"_qs << DigitsOnlyFilter::refusalText();
+        QTest::newRow("NUL") << u"3"_qs + QChar(0) << u"15"_qs << DigitsOnlyFilter::refusalText();
+        QTest::newRow("too large")
+            << u"99999999999"_qs << u"15"_qs << DigitsOnlyFilter::tooLargeText();
+    }
+    void theLoanPeriodRefusesPastes()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
+        QFETCH(QString, message);
+        SettingsWindow window(m_dir->path());
+        window.show();
+        auto *loan = child<QLineEdit>(window, "Edit1");
+        loan->selectAll();
+        QApplication::clipboard()->setText(pasted);
+        loan->paste();
+        QCoreApplication::processEvents();
+        QCOMPARE(loan->text(), expected);
+        QCOMPARE(m_dialogs->texts(), message.isEmpty() ? QStringList() : QStringList { message });
+        QCOMPARE(window.loanPeriodDays(), std::optional<int>(expected.toInt()));
     }
 
     void backspaceIsAllowedInTheLoanPeriod()

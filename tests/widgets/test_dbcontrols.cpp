@@ -2,10 +2,13 @@
 #include "dbedit.h"
 #include "dbmemo.h"
 #include "dbtext.h"
+#include "fieldtext.h"
 #include "scripteddialogs.h"
 #include "widgetfixture.h"
 
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QTest>
 
@@ -138,7 +141,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("beeps");
         QTest::newRow("digits") << u"42"_qs << u"42"_qs << 0;
         QTest::newRow("signs") << u"+7"_qs << u"+7"_qs << 0;
-        QTest::newRow("minus") << u"-3"_qs << u"-3"_qs << 0;
+        QTest::newRow("minus refused") << u"-3"_qs << u"3"_qs << 1;
         QTest::newRow("letter refused") << u"4a2"_qs << u"42"_qs << 1;
         QTest::newRow("blank and comma refused") << u"1 ,2"_qs << u"12"_qs << 2;
         QTest::newRow("Turkish letter refused") << u"ş5"_qs << u"5"_qs << 1;
@@ -178,31 +181,29 @@ private Q_SLOTS:
         number.setField(&items, u"Sayi"_qs);
         number.clear();
         test::ScriptedDialogs dialogs;
-        typeText(&number, u"-"_qs);
+        typeText(&number, u"+"_qs);
         QCOMPARE(dialogs.beeps(), 0);
-        QCOMPARE(number.text(), u"-"_qs);
+        QCOMPARE(number.text(), u"+"_qs);
         typeText(&number, u"8"_qs);
-        QCOMPARE(items.value(u"Sayi"_qs).toInt(), -8);
+        QCOMPARE(items.value(u"Sayi"_qs).toInt(), 8);
         QCOMPARE(dialogs.beeps(), 0);
+        // The typed form stays while typing; a post shows the row's own form.
+        QCOMPARE(number.text(), u"+8"_qs);
+        items.post();
+        QCOMPARE(number.text(), u"8"_qs);
 
-        // A sign left alone never became a number: leaving the field says so.
-        number.setText(QString());
-        typeText(&number, u"-"_qs);
+        // A sign left alone never became a number: leaving the field says so and shows
+        // what the row holds.
+        number.selectAll();
+        typeText(&number, u"+"_qs);
         QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(&number, &focusOut);
         QCOMPARE(dialogs.beeps(), 1);
-        QCOMPARE(number.text(), u"-"_qs);
-        QCOMPARE(items.value(u"Sayi"_qs).toInt(), -8);
-
-        // The typed form stays while typing; a post shows the row's own form.
-        number.setText(QString());
-        typeText(&number, u"+5"_qs);
-        QCOMPARE(number.text(), u"+5"_qs);
-        items.post();
-        QCOMPARE(number.text(), u"5"_qs);
+        QCOMPARE(number.text(), u"8"_qs);
+        QCOMPARE(items.value(u"Sayi"_qs).toInt(), 8);
     }
 
-    void refusedValueBeepsAndKeepsTheText_data()
+    void refusedValueBeepsAndPutsBackTheText_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
@@ -210,8 +211,9 @@ private Q_SLOTS:
         QTest::newRow("longer than the column")
             << u"Ad"_qs << u"abcdefghijk"_qs << QVariant(u"abcdefghij"_qs);
         QTest::newRow("beyond 32 bits") << u"Sayi"_qs << u"3000000000"_qs << QVariant(300000000);
+        QTest::newRow("eleven digits") << u"Sayi"_qs << u"12345678901"_qs << QVariant(1234567890);
     }
-    void refusedValueBeepsAndKeepsTheText()
+    void refusedValueBeepsAndPutsBackTheText()
     {
         QFETCH(QString, field);
         QFETCH(QString, typed);
@@ -224,9 +226,58 @@ private Q_SLOTS:
         test::ScriptedDialogs dialogs;
         typeText(&edit, typed);
         QCOMPARE(dialogs.beeps(), 1); // the last character only
-        QCOMPARE(edit.text(), typed);
+        // The edit shows exactly what the row holds, and a post stores just that.
+        QCOMPARE(edit.text(), stored.toString());
         QCOMPARE(items.value(field), stored);
         QVERIFY(dialogs.texts().isEmpty());
+        items.post();
+        QCOMPARE(m_fixture->connection().scalar(u"SELECT %1 FROM Ogeler"_qs.arg(field)), stored);
+    }
+
+    void pastedTextIsWhatTheRowHolds_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("number") << u"Sayi"_qs << u"123"_qs << u"123"_qs << 0;
+        QTest::newRow("letters into a number") << u"Sayi"_qs << u"abc"_qs << QString() << 1;
+        QTest::newRow("number too large") << u"Sayi"_qs << u"99999999999"_qs << QString() << 1;
+        QTest::newRow("negative number") << u"Sayi"_qs << u"-5"_qs << QString() << 1;
+        QTest::newRow("letters into a date") << u"Tarih"_qs << u"dün"_qs << QString() << 1;
+        QTest::newRow("NUL into text")
+            << u"Ad"_qs << u"ab"_qs + QChar(0) + u"c"_qs << QString() << 1;
+        QTest::newRow("text cut at the column")
+            << u"Ad"_qs << u"abcdefghijkl"_qs << u"abcdefghij"_qs << 0;
+        // The emoji would need the 10th and 11th place: it is left out whole, not halved.
+        QTest::newRow("emoji across the limit")
+            << u"Ad"_qs << u"abcdefghi\U0001F600"_qs << u"abcdefghi"_qs << 0;
+        QTest::newRow("emoji within the limit")
+            << u"Ad"_qs << u"abcdefgh\U0001F600"_qs << u"abcdefgh\U0001F600"_qs << 0;
+    }
+    void pastedTextIsWhatTheRowHolds()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(int, beeps);
+        Dataset &items = m_fixture->openWith(0);
+        DBEdit edit;
+        edit.setField(&items, field);
+        test::ScriptedDialogs dialogs;
+        QGuiApplication::clipboard()->setText(pasted);
+        pressKey(&edit, Qt::Key_V, QString(), Qt::ControlModifier);
+        QCOMPARE(edit.text(), shown);
+        QCOMPARE(dialogs.beeps(), beeps);
+        QCOMPARE(
+            fieldDisplayText(items.field(items.fieldIndex(field)).type, items.value(field)), shown);
+        if (items.isModified())
+            items.post();
+        const QVariant stored
+            = m_fixture->connection().scalar(u"SELECT %1 FROM Ogeler"_qs.arg(field));
+        QCOMPARE(stored.toString(), shown);
+        if (!shown.isEmpty())
+            QCOMPARE(stored.toString().toUtf8(), shown.toUtf8()); // no half character stored
     }
 
     void charLimitWinsOverTheFieldSize()

@@ -1,8 +1,11 @@
 #include "capitalizefilter.h"
 #include "digitsonlyfilter.h"
+#include "editguard.h"
 #include "scripteddialogs.h"
 #include "widgetfixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -152,6 +155,64 @@ private Q_SLOTS:
         QCOMPARE(dialogs.beeps(), refused ? 1 : 0);
         QCOMPARE(dialogs.texts(),
             refused ? QStringList { u"Bu alana sadece rakam girebilirsiniz !"_qs } : QStringList());
+    }
+
+    void digitsOnlyBoxRefusesPastes_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("message"); // empty: taken without a word
+        const QString digitsOnly = DigitsOnlyFilter::refusalText();
+        const QString tooLarge = DigitsOnlyFilter::tooLargeText();
+        QTest::newRow("digits") << u"34"_qs << u"1234"_qs << QString();
+        QTest::newRow("letters") << u"ab"_qs << u"12"_qs << digitsOnly;
+        QTest::newRow("NUL") << QString(QChar(0)) << u"12"_qs << digitsOnly;
+        QTest::newRow("minus") << u"-3"_qs << u"12"_qs << digitsOnly;
+        QTest::newRow("largest number") << u"47483647"_qs << u"1247483647"_qs << QString();
+        QTest::newRow("too large") << u"999999999"_qs << u"12"_qs << tooLarge;
+    }
+    void digitsOnlyBoxRefusesPastes()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
+        QFETCH(QString, message);
+        test::ScriptedDialogs dialogs;
+        QLineEdit edit;
+        DigitsOnlyFilter::install(&edit);
+        edit.setText(u"12"_qs);
+        QGuiApplication::clipboard()->setText(pasted);
+        pressKey(&edit, Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(edit.text(), expected);
+        QCOMPARE(dialogs.beeps(), message.isEmpty() ? 0 : 1);
+        QCOMPARE(dialogs.texts(), message.isEmpty() ? QStringList() : QStringList { message });
+        // Keys are still filtered as before.
+        typeText(&edit, u"x"_qs);
+        QCOMPARE(edit.text(), expected);
+    }
+
+    void untypableCharactersAreRefused_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("inventory number") << u"0042"_qs << u"0042"_qs;
+        QTest::newRow("letters and blanks are typable") << u"A 1"_qs << u"A 1"_qs;
+        QTest::newRow("NUL") << u"00"_qs + QChar(0) + u"42"_qs << QString();
+        QTest::newRow("tab") << u"00\t42"_qs << QString();
+    }
+    void untypableCharactersAreRefused()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
+        test::ScriptedDialogs dialogs;
+        QLineEdit edit;
+        guardEditText(&edit, refuseUntypableCharacters);
+        QGuiApplication::clipboard()->setText(pasted);
+        edit.paste();
+        QCoreApplication::processEvents();
+        QCOMPARE(edit.text(), expected);
+        QCOMPARE(dialogs.beeps(), expected.isEmpty() ? 1 : 0);
+        QVERIFY(dialogs.texts().isEmpty());
     }
 };
 

@@ -229,6 +229,40 @@ private Q_SLOTS:
         QCOMPARE(m_grid->currentIndex().row(), 0);
     }
 
+    void removingARowKeepsGridAndDatasetTogether_data()
+    {
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("first row") << 1 << 1;
+        QTest::newRow("a middle row") << 4 << 4;
+        QTest::newRow("second to last") << 9 << 9;
+        QTest::newRow("last row") << 10 << 9;
+    }
+    void removingARowKeepsGridAndDatasetTogether()
+    {
+        QFETCH(int, removed);
+        QFETCH(int, expected);
+        Dataset &items = showGrid(10);
+        m_grid->setFocus();
+        items.setRecNo(removed);
+        items.remove();
+        // The row that took the removed one's place is current, in the view and the dataset.
+        QCOMPARE(items.recNo(), expected);
+        QCOMPARE(m_grid->currentIndex().row(), expected - 1);
+        const int number = expected < removed ? expected : expected + 1;
+        QCOMPARE(items.value(u"Sayi"_qs).toInt(), number);
+        QApplication::processEvents();
+        QCOMPARE(items.recNo(), expected);
+
+        // The next command acts on that row.
+        items.remove();
+        QCOMPARE(items.recordCount(), 8);
+        QCOMPARE(m_fixture->connection()
+                     .scalar(u"SELECT COUNT(*) FROM Ogeler WHERE Sayi = %1"_qs.arg(number))
+                     .toInt(),
+            0);
+    }
+
     void datasetFollowsTheView()
     {
         Dataset &items = showGrid(10);

@@ -1,0 +1,134 @@
+// Nothing typed is dropped: what is pending in the shared queries is written when the page
+// changes, when an editor closes and before the exit question, or the user hears why not.
+#include "appfixture.h"
+#include "connection.h"
+#include "dataset.h"
+#include "librarydata.h"
+#include "page.h"
+
+#include <QApplication>
+#include <tuple>
+
+using namespace belvira;
+using namespace Qt::StringLiterals;
+using belvira::test::AppFixture;
+
+class TestPendingEdits : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bookTypedIntoTheEditorSurvivesExit()
+    {
+        AppFixture f;
+        f.start();
+        f.window().BtnMenu1Click();
+        f.window().command(u"KayitEkle"_s)->trigger();
+        QWidget *editor = QApplication::activeModalWidget();
+        QVERIFY(editor);
+        QTest::keyClicks(editor->findChild<QWidget *>(u"inventoryNumberEdit"_s), u"12"_s);
+        QTest::keyClicks(editor->findChild<QWidget *>(u"titleEdit"_s), u"Sefiller"_s);
+        QTest::keyClicks(editor->findChild<QWidget *>(u"authorEdit"_s), u"Hugo"_s);
+        f.click(editor->findChild<QWidget *>(u"closeButton"_s));
+        QVERIFY(!editor->isVisible());
+        f.window().BtnMenu2Click();
+        f.window().BtnMenu5Click();
+        f.dialogs().answer(QMessageBox::Yes);
+        QVERIFY(f.window().close());
+        QCOMPARE(f.window()
+                     .data()
+                     .connection()
+                     .scalar(u"SELECT DemirbasNo || '|' || KitapAdi || '|' || Yazari FROM Liste"_s)
+                     .toString(),
+            u"0012|Sefiller|Hugo"_s);
+    }
+
+    void pendingEditsAreWrittenWhenThePageChangesOrTheProgramEnds_data()
+    {
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("atExit"); // else at a page change
+        const QList<std::tuple<const char *, QString, QString, QVariant>> edits = {
+            { "books", u"INSERT INTO Liste (DemirbasNo, KitapAdi) VALUES ('0001', 'Eski')"_s,
+                u"KitapAdi"_s, u"Yeni"_s },
+            { "members", u"INSERT INTO Uyeler (UyeNo, UyeAdi) VALUES (1, 'Eski')"_s, u"UyeAdi"_s,
+                u"Yeni"_s },
+            { "readings' page count",
+                u"INSERT INTO OkumaSayisi (OgrenciNo, KitapAdi, Sayfa) VALUES (1, 'Eski', 10)"_s,
+                u"Sayfa"_s, 250 },
+            { "archive", u"INSERT INTO Zayi (DemirbasNo, KitapAdi) VALUES ('0001', 'Eski')"_s,
+                u"KitapAdi"_s, u"Yeni"_s },
+            { "loans", u"INSERT INTO Odunc (DemirbasNo, KitapAdi) VALUES ('0001', 'Eski')"_s,
+                u"KitapAdi"_s, u"Yeni"_s },
+        };
+        const QStringList datasets
+            = { u"Query1"_s, u"QUye"_s, u"QOkuma"_s, u"QZayi"_s, u"QOdunc"_s };
+        for (int i = 0; i < edits.size(); ++i) {
+            const auto &[name, insert, field, value] = edits.at(i);
+            for (const bool atExit : { true, false }) {
+                QTest::addRow("%s, %s", name, atExit ? "exit" : "page change")
+                    << datasets.at(i) << insert << field << value << atExit;
+            }
+        }
+    }
+    void pendingEditsAreWrittenWhenThePageChangesOrTheProgramEnds()
+    {
+        QFETCH(QString, dataset);
+        QFETCH(QString, insert);
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QFETCH(bool, atExit);
+        AppFixture f;
+        Connection &db = f.window().data().connection();
+        db.exec(insert);
+        f.start();
+        Dataset *rows = f.window().data().dataset(dataset);
+        LibraryData::reopen(*rows);
+        rows->setValue(field, value);
+        QVERIFY(rows->isModified());
+        const QString table = rows->tableName();
+        if (atExit) {
+            f.dialogs().answer(QMessageBox::Yes);
+            QVERIFY(f.window().close());
+            QCOMPARE(f.dialogs().shown().size(), 1); // only the exit question
+        } else {
+            f.window().BtnMenu5Click();
+            f.window().BtnMenu2Click();
+        }
+        QCOMPARE(db.scalar(u"SELECT %1 FROM %2"_s.arg(field, table)), value);
+    }
+
+    void refusedWriteIsToldAndKeepsThePage()
+    {
+        AppFixture f;
+        Connection &db = f.window().data().connection();
+        db.exec(u"INSERT INTO Uyeler (UyeNo, UyeAdi) VALUES (1, 'Eski')"_s);
+        db.exec(u"CREATE TRIGGER refuse BEFORE UPDATE ON Uyeler "
+                u"BEGIN SELECT RAISE(ABORT, 'salt okunur'); END"_s);
+        f.start();
+        f.window().BtnMenu5Click();
+        Dataset &members = f.window().data().qUye();
+        LibraryData::reopen(members);
+        members.setValue(u"UyeAdi"_s, u"Yeni"_s);
+
+        f.window().BtnMenu2Click();
+        QCOMPARE(f.dialogs().shown().size(), 1);
+        QVERIFY(f.dialogs().lastText().contains(u"kaydedilemedi"_s));
+        QVERIFY(f.dialogs().lastText().contains(u"salt okunur"_s));
+        QVERIFY(f.window().page(u"Panel13"_s)->isVisible());
+        QVERIFY(members.isModified());
+
+        // At exit the user hears of it before the question, and may still leave.
+        f.dialogs().answer(QMessageBox::Ok);
+        f.dialogs().answer(QMessageBox::Yes);
+        QVERIFY(f.window().close());
+        QCOMPARE(f.dialogs().shown().size(), 3);
+        QVERIFY(f.dialogs().shown().at(1).text.contains(u"kaybolacak"_s));
+        QCOMPARE(f.dialogs().lastText(), u"Programdan çıkmak istiyor musunuz?"_s);
+    }
+};
+
+BELVIRA_APP_TEST_MAIN(TestPendingEdits)
+#include "test_pendingedits.moc"

@@ -479,7 +479,8 @@ private Q_SLOTS:
         f.retype("KitapAdi", "yasak");
         f.editor->close();
         QVERIFY(f.editor->isVisible());
-        QCOMPARE(f.dialogs.beeps(), 1);
+        // The refusal is told with the store's reason, not just a beep.
+        QVERIFY(f.dialogs.lastText().contains("refused"));
         QCOMPARE(f.query1().state(), Dataset::State::Edit);
         f.click(5); // "İptal": nothing is left to write
         f.editor->close();

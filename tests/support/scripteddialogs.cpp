@@ -1,5 +1,7 @@
 #include "scripteddialogs.h"
 
+#include <QPrinter>
+
 namespace belvira::test {
 
 ScriptedDialogs::ScriptedDialogs()
@@ -26,6 +28,9 @@ void ScriptedDialogs::clear()
     m_answers.clear();
     m_inputs.clear();
     m_folders.clear();
+    m_saveFiles.clear();
+    m_printers.clear();
+    m_printDialogs = 0;
     m_beeps = 0;
 }
 
@@ -62,6 +67,30 @@ QString ScriptedDialogs::chooseFolder(QWidget *, const QString &caption, const Q
 {
     m_shown.append({ caption, QString(), Icon::None, QMessageBox::Ok, {} });
     return m_folders.isEmpty() ? QString() : m_folders.takeFirst();
+}
+
+QString ScriptedDialogs::saveFileName(
+    QWidget *, const QString &caption, const QString &start, const QString &)
+{
+    m_shown.append({ caption, start, Icon::None, QMessageBox::Save | QMessageBox::Cancel });
+    return m_saveFiles.isEmpty() ? QString() : m_saveFiles.takeFirst();
+}
+
+bool ScriptedDialogs::choosePrinter(QWidget *, QPrinter *printer)
+{
+    ++m_printDialogs;
+    const QString path = m_printers.isEmpty() ? QString() : m_printers.takeFirst();
+    if (path.isNull())
+        return false;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    return true;
+}
+
+bool ScriptedDialogs::pageSetup(QWidget *, QPrinter *)
+{
+    ++m_printDialogs;
+    return true;
 }
 
 } // namespace belvira::test

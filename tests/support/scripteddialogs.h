@@ -32,6 +32,15 @@ public:
     /** The next input boxes return these texts (a null QString cancels). */
     void answerInput(const QString &text) { m_inputs.append(text); }
     void answerFolder(const QString &folder) { m_folders.append(folder); }
+    /** The next save dialogs return these file names (a null QString cancels). */
+    void answerSaveFile(const QString &path) { m_saveFiles.append(path); }
+    /**
+     * The next print dialogs are accepted with the printer writing PDF to these files (a null
+     * QString declines). With the script empty a print dialog is declined.
+     */
+    void answerPrinter(const QString &pdfPath) { m_printers.append(pdfPath); }
+    /** Print and page-setup dialogs shown so far. */
+    int printDialogs() const { return m_printDialogs; }
 
     QList<Shown> shown() const { return m_shown; }
     QStringList texts() const;
@@ -45,11 +54,19 @@ public:
         bool password) override;
     QString chooseFolder(QWidget *parent, const QString &caption, const QString &start) override;
     void beep() override { ++m_beeps; }
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &start,
+        const QString &filter) override;
+    bool choosePrinter(QWidget *parent, QPrinter *printer) override;
+    /** Accepts the page setup as it stands. */
+    bool pageSetup(QWidget *parent, QPrinter *printer) override;
 
 private:
     QList<QMessageBox::StandardButton> m_answers;
     QStringList m_inputs;
     QStringList m_folders;
+    QStringList m_saveFiles;
+    QStringList m_printers;
+    int m_printDialogs = 0;
     QList<Shown> m_shown;
     int m_beeps = 0;
 };

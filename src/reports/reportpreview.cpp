@@ -224,7 +224,9 @@ void ReportPreview::print()
 
 void ReportPreview::savePdf()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
     const QString name = (m_title.isEmpty() ? m_document->definition().name : m_title) + u".pdf"_s;
     QString path = dialogs().saveFileName(
         this, u"PDF Olarak Kaydet"_s, QDir(folder).filePath(name), u"PDF dosyaları (*.pdf)"_s);

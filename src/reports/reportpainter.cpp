@@ -21,6 +21,12 @@ public:
         , m_definition(definition)
         , m_unitsPerMm(painter.device()->logicalDpiX() / 25.4)
     {
+        for (const ReportColumn &column : definition.columns) {
+            const QFont f
+                = font(column.fontHeight > 0 ? column.fontHeight : definition.detailFontHeight);
+            m_columnFonts.append(f);
+            m_columnMetrics.append(QFontMetricsF(f, painter.device()));
+        }
     }
 
     double mm(double value) const { return value * m_unitsPerMm; }
@@ -44,11 +50,18 @@ public:
     /** One line of text in box, cut at the last character that fits (nothing spills over). */
     void line(const QRectF &box, Qt::Alignment alignment, const QString &text)
     {
+        if (!text.isEmpty())
+            line(box, alignment, text, QFontMetricsF(m_painter.font(), m_painter.device()));
+    }
+    void line(const QRectF &box, Qt::Alignment alignment, const QString &text,
+        const QFontMetricsF &metrics)
+    {
         if (text.isEmpty())
             return;
-        const QFontMetricsF metrics(m_painter.font(), m_painter.device());
         QString shown = text;
-        if (metrics.horizontalAdvance(shown) > box.width()) {
+        // Measuring is as dear as drawing: only a text that might not fit is measured.
+        const bool mayOverflow = metrics.maxWidth() * shown.size() > box.width();
+        if (mayOverflow && metrics.horizontalAdvance(shown) > box.width()) {
             while (!shown.isEmpty() && metrics.horizontalAdvance(shown) > box.width())
                 shown.chop(1);
         }
@@ -124,10 +137,12 @@ public:
         m_painter.setPen(Qt::black);
         for (int c = 0; c < d.columns.size(); ++c) {
             const ReportColumn &column = d.columns.at(c);
-            m_painter.setFont(font(column.fontHeight > 0 ? column.fontHeight : d.detailFontHeight));
+            if (c == 0 || m_columnFonts.at(c) != m_columnFonts.at(c - 1))
+                m_painter.setFont(m_columnFonts.at(c));
             const QRectF box
                 = rect(column.left, top, d.columnRight(column) - column.left, d.detailHeight);
-            line(box, column.alignment | Qt::AlignVCenter, document.cell(row, c));
+            line(box, column.alignment | Qt::AlignVCenter, document.cell(row, c),
+                m_columnMetrics.at(c));
         }
     }
 
@@ -144,6 +159,8 @@ private:
     QPainter &m_painter;
     const ReportDefinition &m_definition;
     double m_unitsPerMm;
+    QVector<QFont> m_columnFonts;
+    QVector<QFontMetricsF> m_columnMetrics;
 };
 
 } // namespace

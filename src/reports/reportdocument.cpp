@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 #include <cmath>
 
 namespace belvira {
@@ -80,7 +81,8 @@ QString ReportDocument::cell(int row, int column) const
     return m_cells.at(size_t(row) * size_t(columns) + size_t(column));
 }
 
-bool ReportDocument::print(QPagedPaintDevice &device, int fromPage, int toPage) const
+bool ReportDocument::print(
+    QPagedPaintDevice &device, int fromPage, int toPage, const Progress &progress) const
 {
     device.setPageLayout(m_layout);
     const int last = toPage <= 0 ? pageCount() : std::min(toPage, pageCount());
@@ -92,6 +94,13 @@ bool ReportDocument::print(QPagedPaintDevice &device, int fromPage, int toPage) 
         if (page > first)
             device.newPage();
         paintPage(painter, page - 1);
+        if (progress && !progress(page - first + 1, last - first + 1)) {
+            // A printer given up on sends nothing; ending it normally would print the rest.
+            if (auto *printer = dynamic_cast<QPrinter *>(&device))
+                printer->abort();
+            painter.end();
+            return false;
+        }
     }
     return painter.end();
 }

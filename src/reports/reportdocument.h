@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPageLayout>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -54,11 +55,15 @@ public:
      */
     void paintPage(QPainter &painter, int page) const;
 
+    /** Told after each page the pages done and the pages to print; false stops the printing. */
+    using Progress = std::function<bool(int done, int total)>;
+
     /**
      * Prints pages fromPage..toPage (from 1; 0 means to the last) on device, in the
-     * document's page layout. False when the device cannot be painted on.
+     * document's page layout. False when the device cannot be painted on or progress stopped.
      */
-    bool print(QPagedPaintDevice &device, int fromPage = 1, int toPage = 0) const;
+    bool print(QPagedPaintDevice &device, int fromPage = 1, int toPage = 0,
+        const Progress &progress = {}) const;
 
     /** The family every text is drawn in: Arial where installed, else Liberation Sans. */
     static QString fontFamily();

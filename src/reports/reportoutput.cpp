@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QProgressDialog>
 
 namespace belvira::reportoutput {
 
@@ -24,18 +26,59 @@ public:
     BusyCursor(const BusyCursor &) = delete;
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
+
+/** A progress bar over the pages of a long list (shown only when it takes a while). */
+class PageProgress
+{
+public:
+    PageProgress(QWidget *parent, int pages)
+    {
+        if (!parent)
+            return;
+        m_dialog = std::make_unique<QProgressDialog>(
+            u"Liste hazırlanıyor…"_s, u"İptal"_s, 0, pages, parent);
+        m_dialog->setObjectName(u"ReportProgress"_s);
+        m_dialog->setWindowTitle(u"Belvira"_s);
+        m_dialog->setWindowModality(Qt::WindowModal);
+        m_dialog->setMinimumDuration(500);
+    }
+
+    ReportDocument::Progress callback()
+    {
+        if (!m_dialog)
+            return {};
+        return [this](int done, int total) {
+            // Every tenth page is plenty for the bar and keeps the event loop out of the way.
+            if (done % 10 == 0 || done == total) {
+                m_dialog->setLabelText(u"Sayfa %1 / %2"_s.arg(done).arg(total));
+                m_dialog->setValue(done);
+            }
+            return !m_dialog->wasCanceled();
+        };
+    }
+    bool cancelled() const { return m_dialog && m_dialog->wasCanceled(); }
+
+private:
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
 } // namespace
 
-bool writePdf(const ReportDocument &document, const QString &path, QString *errorText)
+bool writePdf(
+    const ReportDocument &document, const QString &path, QString *errorText, QWidget *parent)
 {
     bool written = false;
+    PageProgress progress(parent, document.pageCount());
     {
         BusyCursor busy;
         QPdfWriter writer(path);
         writer.setCreator(u"Belvira"_s);
         writer.setTitle(document.text(u"MemoListe"_s));
         writer.setResolution(1200);
-        written = document.print(writer);
+        written = document.print(writer, 1, 0, progress.callback());
+    }
+    if (progress.cancelled()) {
+        QFile::remove(path);
+        return false;
     }
     // QPdfWriter says nothing about a file it could not write; what reached the disk does.
     const QFileInfo file(path);

@@ -13,8 +13,13 @@ class ReportPreview;
 /** Where a prepared list goes: a PDF file, the printer, or the preview window. */
 namespace reportoutput {
 
-/** Writes every page to a PDF file at path; false (and errorText) when it cannot. */
-bool writePdf(const ReportDocument &document, const QString &path, QString *errorText = nullptr);
+/**
+ * Writes every page to a PDF file at path; false (and errorText) when it cannot. With a
+ * parent, a long list shows a progress bar whose "İptal" stops it: then nothing is left at
+ * path and errorText stays empty.
+ */
+bool writePdf(const ReportDocument &document, const QString &path, QString *errorText = nullptr,
+    QWidget *parent = nullptr);
 
 /**
  * The print dialog first, with the default printer chosen; declining it prints nothing.

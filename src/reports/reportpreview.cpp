@@ -235,7 +235,7 @@ void ReportPreview::savePdf()
     if (!path.endsWith(u".pdf"_s, Qt::CaseInsensitive))
         path += u".pdf"_s;
     QString error;
-    if (!reportoutput::writePdf(*m_document, path, &error))
+    if (!reportoutput::writePdf(*m_document, path, &error, this) && !error.isEmpty())
         dialogs().error(this, error);
 }
 

@@ -50,6 +50,21 @@ bool Dialogs::confirm(QWidget *parent, const QString &text, const QString &capti
         == QMessageBox::Yes;
 }
 
+QString Dialogs::saveFileName(QWidget *, const QString &, const QString &, const QString &)
+{
+    return {};
+}
+
+bool Dialogs::choosePrinter(QWidget *, QPrinter *)
+{
+    return false;
+}
+
+bool Dialogs::pageSetup(QWidget *, QPrinter *)
+{
+    return false;
+}
+
 QMessageBox::StandardButton QtDialogs::message(QWidget *parent, const QString &caption,
     const QString &text, Icon icon, QMessageBox::StandardButtons buttons)
 {

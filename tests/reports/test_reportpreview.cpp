@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -95,7 +96,12 @@ private Q_SLOTS:
         trigger(preview, "PreviewZoomIn");
         QVERIFY(preview->zoom() > fitted);
         trigger(preview, "PreviewFitPage");
-        QVERIFY2(preview->zoom() < fitted, qPrintable(QString("%1 %2 %3x%4").arg(preview->zoom()).arg(fitted).arg(preview->width()).arg(preview->height())));
+        QVERIFY2(preview->zoom() < fitted,
+            qPrintable(QString("%1 %2 %3x%4")
+                           .arg(preview->zoom())
+                           .arg(fitted)
+                           .arg(preview->width())
+                           .arg(preview->height())));
     }
 
     void previewSavesTheWholeListAsPdf()
@@ -147,10 +153,50 @@ private Q_SLOTS:
         ReportPreview *preview = reportoutput::show(nullptr, books(50), "Kitap Listesi", false);
         trigger(preview, "PreviewLast");
         QCOMPARE(preview->document().pageCount(), 2);
+        QCOMPARE(preview->currentPage(), 1);
+        // A4 portrait with 5 mm margins all round: 297 - 10 - 27 - 6 = 254 mm, 50 rows of 5 mm.
+        m_dialogs->answerPageSetup(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+            QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
         trigger(preview, "PreviewPageSetup");
         QCOMPARE(m_dialogs->printDialogs(), 1);
-        QCOMPARE(preview->document().pageCount(), 2);
-        QCOMPARE(preview->currentPage(), 1);
+        QCOMPARE(preview->document().rowsPerPage(), 50);
+        QCOMPARE(preview->document().pageCount(), 1);
+        QCOMPARE(preview->currentPage(), 0);
+        QCOMPARE(preview->findChild<QLabel *>("PreviewPageCount")->text().trimmed(), "/ 1");
+
+        const QString path = m_dir->filePath("a4.pdf");
+        m_dialogs->answerSaveFile(path);
+        trigger(preview, "PreviewPdf");
+        const PdfText pdf = PdfText::read(path);
+        QVERIFY2(pdf.ok(), qPrintable(pdf.error()));
+        QCOMPARE(pdf.pageCount(), 1);
+        QCOMPARE(pdf.lines(0).value(4 + 49), "0050 Kitap 50 Yazar 50 Roman");
+    }
+
+    void printDialogPageRangeIsPrinted()
+    {
+        ReportPreview *preview = reportoutput::show(nullptr, books(120), "Kitap Listesi", false);
+        const QString path = m_dir->filePath("aralik.pdf");
+        m_dialogs->answerPrinter(path, 2, 2);
+        trigger(preview, "PreviewPrint");
+        const PdfText pdf = PdfText::read(path);
+        QVERIFY2(pdf.ok(), qPrintable(pdf.error()));
+        QCOMPARE(pdf.pageCount(), 1);
+        QCOMPARE(pdf.lines(0).value(4), "0045 Kitap 45 Yazar 45 Roman");
+        QCOMPARE(pdf.lines(0).last(), "Sayfa: 2");
+    }
+
+    void progressCanStopALongList()
+    {
+        const auto doc = books(200);
+        QPdfWriter writer(m_dir->filePath("durdur.pdf"));
+        QList<int> seen;
+        const bool finished = doc->print(writer, 1, 0, [&](int done, int total) {
+            seen.append(done);
+            return !(done == 2 && total == 5);
+        });
+        QVERIFY(!finished);
+        QCOMPARE(seen, QList<int>({ 1, 2 }));
     }
 
     void directPrintShowsThePrintDialogFirst_data()

@@ -30,6 +30,7 @@ void ScriptedDialogs::clear()
     m_folders.clear();
     m_saveFiles.clear();
     m_printers.clear();
+    m_pageSetups.clear();
     m_printDialogs = 0;
     m_beeps = 0;
 }
@@ -79,17 +80,23 @@ QString ScriptedDialogs::saveFileName(
 bool ScriptedDialogs::choosePrinter(QWidget *, QPrinter *printer)
 {
     ++m_printDialogs;
-    const QString path = m_printers.isEmpty() ? QString() : m_printers.takeFirst();
-    if (path.isNull())
+    const PrinterAnswer answer = m_printers.isEmpty() ? PrinterAnswer() : m_printers.takeFirst();
+    if (answer.pdfPath.isNull())
         return false;
     printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(path);
+    printer->setOutputFileName(answer.pdfPath);
+    if (answer.fromPage > 0) {
+        printer->setPrintRange(QPrinter::PageRange);
+        printer->setFromTo(answer.fromPage, answer.toPage);
+    }
     return true;
 }
 
-bool ScriptedDialogs::pageSetup(QWidget *, QPrinter *)
+bool ScriptedDialogs::pageSetup(QWidget *, QPrinter *printer)
 {
     ++m_printDialogs;
+    if (!m_pageSetups.isEmpty())
+        printer->setPageLayout(m_pageSetups.takeFirst());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "dialogs.h"
 
 #include <QList>
+#include <QPageLayout>
 #include <QStringList>
 
 namespace belvira::test {
@@ -38,7 +39,12 @@ public:
      * The next print dialogs are accepted with the printer writing PDF to these files (a null
      * QString declines). With the script empty a print dialog is declined.
      */
-    void answerPrinter(const QString &pdfPath) { m_printers.append(pdfPath); }
+    void answerPrinter(const QString &pdfPath, int fromPage = 0, int toPage = 0)
+    {
+        m_printers.append({ pdfPath, fromPage, toPage });
+    }
+    /** The next page setups are accepted with this paper, orientation and margins. */
+    void answerPageSetup(const QPageLayout &layout) { m_pageSetups.append(layout); }
     /** Print and page-setup dialogs shown so far. */
     int printDialogs() const { return m_printDialogs; }
 
@@ -57,7 +63,7 @@ public:
     QString saveFileName(QWidget *parent, const QString &caption, const QString &start,
         const QString &filter) override;
     bool choosePrinter(QWidget *parent, QPrinter *printer) override;
-    /** Accepts the page setup as it stands. */
+    /** Accepts the page setup as scripted, or as it stands. */
     bool pageSetup(QWidget *parent, QPrinter *printer) override;
 
 private:
@@ -65,7 +71,14 @@ private:
     QStringList m_inputs;
     QStringList m_folders;
     QStringList m_saveFiles;
-    QStringList m_printers;
+    struct PrinterAnswer
+    {
+        QString pdfPath;
+        int fromPage = 0;
+        int toPage = 0;
+    };
+    QList<PrinterAnswer> m_printers;
+    QList<QPageLayout> m_pageSetups;
     int m_printDialogs = 0;
     QList<Shown> m_shown;
     int m_beeps = 0;

@@ -73,7 +73,7 @@ QString ScriptedDialogs::chooseFolder(QWidget *, const QString &caption, const Q
 QString ScriptedDialogs::saveFileName(
     QWidget *, const QString &caption, const QString &start, const QString &)
 {
-    m_shown.append({ caption, start, Icon::None, QMessageBox::Save | QMessageBox::Cancel });
+    m_shown.append({ caption, start, Icon::None, QMessageBox::Save | QMessageBox::Cancel, {} });
     return m_saveFiles.isEmpty() ? QString() : m_saveFiles.takeFirst();
 }
 

@@ -11,6 +11,7 @@ packages=(
   libgl-dev
   xvfb xauth
   desktop-file-utils
+  fonts-liberation2 poppler-utils
 )
 
 missing=()

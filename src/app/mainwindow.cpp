@@ -185,6 +185,7 @@ void MainWindow::connectCommands()
     onCommand(u"VTOnar"_s, [this] { VTOnarExecute(); });
     onCommand(u"KitapAlVer"_s, [this] { KitapAlVerExecute(); });
     connectPageCommands();
+    connectPrintButtons();
 }
 
 void MainWindow::createIdlePass()

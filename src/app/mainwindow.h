@@ -30,6 +30,7 @@ class MainToolBar;
 class Page;
 class TrayIcon;
 class WheelToKeyFilter;
+struct ReportDefinition;
 
 /**
  * The main window "TForm1": owns the library database and its shared queries, the six
@@ -113,6 +114,15 @@ public Q_SLOTS:
     void Hakknda2Click(); ///< the about box, with the school and the class
     void Yardm1Click(); ///< the help window
 
+    // The printed lists, each over its dataset as the page holds it now (mainwindowprint.cpp).
+    void BtnKitapPClick(); ///< RKitap
+    void BtnUyePClick(); ///< RUye
+    void BtnOduncPClick(); ///< ROdunc
+    void BtnArsivPClick(); ///< RArsiv
+    void BtnIst1Click(); ///< RSayi1
+    void BtnIst3Click(); ///< RSayi3
+    void BtnKitapDetayPClick(); ///< RDetay
+
 Q_SIGNALS:
     /** Before the exit question, at every close request: the local settings save here. */
     void aboutToAskExit();
@@ -130,6 +140,13 @@ private:
     void createPages();
     /** Connects the commands that the pages and the run windows carry out. */
     void connectPageCommands();
+    /** Connects the print buttons of the pages to the print handlers. */
+    void connectPrintButtons();
+    /**
+     * Prepares definition over its dataset with the school name and "class title" (no title
+     * lines for RDetay) and previews or prints it as the direct-print option says.
+     */
+    void printList(const ReportDefinition &definition, const QString &title);
     /** Ties the pages to the run windows once both exist. */
     void wireRunWindows();
     void loadLocalSettings();

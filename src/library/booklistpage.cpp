@@ -101,6 +101,8 @@ QWidget *BookListPage::createTopRow()
     layout->addWidget(m_printButton);
     layout->addWidget(m_detailButton);
     updatePrintButtons();
+    connect(m_printButton, &QPushButton::clicked, this, &BookListPage::printRequested);
+    connect(m_detailButton, &QPushButton::clicked, this, &BookListPage::detailPrintRequested);
 
     connect(
         m_search, &QLineEdit::textChanged, this, guarded([this](auto &&...) { Edit1Change(); }));

@@ -82,6 +82,10 @@ public Q_SLOTS:
 Q_SIGNALS:
     /** The position line for status-bar panel 0, after every move of Query1 onto a row. */
     void positionTextChanged(const QString &text);
+    /** "Yazdır" was pressed: the book list is to be printed. */
+    void printRequested();
+    /** "Detaylı Yazdır" was pressed: the detailed book list is to be printed. */
+    void detailPrintRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 
 namespace belvira {
 
@@ -48,6 +50,21 @@ bool Dialogs::confirm(QWidget *parent, const QString &text, const QString &capti
         == QMessageBox::Yes;
 }
 
+QString Dialogs::saveFileName(QWidget *, const QString &, const QString &, const QString &)
+{
+    return {};
+}
+
+bool Dialogs::choosePrinter(QWidget *, QPrinter *)
+{
+    return false;
+}
+
+bool Dialogs::pageSetup(QWidget *, QPrinter *)
+{
+    return false;
+}
+
 QMessageBox::StandardButton QtDialogs::message(QWidget *parent, const QString &caption,
     const QString &text, Icon icon, QMessageBox::StandardButtons buttons)
 {
@@ -86,6 +103,24 @@ bool QtDialogs::inputText(
 QString QtDialogs::chooseFolder(QWidget *parent, const QString &caption, const QString &start)
 {
     return QFileDialog::getExistingDirectory(parent, caption, start);
+}
+
+QString QtDialogs::saveFileName(
+    QWidget *parent, const QString &caption, const QString &start, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, start, filter);
+}
+
+bool QtDialogs::choosePrinter(QWidget *parent, QPrinter *printer)
+{
+    QPrintDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtDialogs::pageSetup(QWidget *parent, QPrinter *printer)
+{
+    QPageSetupDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void QtDialogs::beep()

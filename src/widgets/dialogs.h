@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 namespace belvira {
@@ -29,6 +30,14 @@ public:
     /** A folder choice; empty when cancelled. */
     virtual QString chooseFolder(QWidget *parent, const QString &caption, const QString &start) = 0;
     virtual void beep() = 0;
+    // The file and printer dialogs; a Dialogs that does not offer them declines them.
+    /** A file to write, asked with the usual save dialog; empty when cancelled. */
+    virtual QString saveFileName(
+        QWidget *parent, const QString &caption, const QString &start, const QString &filter);
+    /** The system's print dialog on printer (printer, range, copies); false when declined. */
+    virtual bool choosePrinter(QWidget *parent, QPrinter *printer);
+    /** The page setup dialog on printer (paper, orientation, margins); false when declined. */
+    virtual bool pageSetup(QWidget *parent, QPrinter *printer);
 
     // Shorthands for the common boxes.
     void information(QWidget *parent, const QString &text, const QString &caption = {});
@@ -53,6 +62,10 @@ public:
         bool password) override;
     QString chooseFolder(QWidget *parent, const QString &caption, const QString &start) override;
     void beep() override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &start,
+        const QString &filter) override;
+    bool choosePrinter(QWidget *parent, QPrinter *printer) override;
+    bool pageSetup(QWidget *parent, QPrinter *printer) override;
 };
 
 } // namespace belvira

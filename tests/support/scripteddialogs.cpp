@@ -1,5 +1,7 @@
 #include "scripteddialogs.h"
 
+#include <QPrinter>
+
 namespace belvira::test {
 
 ScriptedDialogs::ScriptedDialogs()
@@ -26,6 +28,10 @@ void ScriptedDialogs::clear()
     m_answers.clear();
     m_inputs.clear();
     m_folders.clear();
+    m_saveFiles.clear();
+    m_printers.clear();
+    m_pageSetups.clear();
+    m_printDialogs = 0;
     m_beeps = 0;
 }
 
@@ -62,6 +68,36 @@ QString ScriptedDialogs::chooseFolder(QWidget *, const QString &caption, const Q
 {
     m_shown.append({ caption, QString(), Icon::None, QMessageBox::Ok, {} });
     return m_folders.isEmpty() ? QString() : m_folders.takeFirst();
+}
+
+QString ScriptedDialogs::saveFileName(
+    QWidget *, const QString &caption, const QString &start, const QString &)
+{
+    m_shown.append({ caption, start, Icon::None, QMessageBox::Save | QMessageBox::Cancel, {} });
+    return m_saveFiles.isEmpty() ? QString() : m_saveFiles.takeFirst();
+}
+
+bool ScriptedDialogs::choosePrinter(QWidget *, QPrinter *printer)
+{
+    ++m_printDialogs;
+    const PrinterAnswer answer = m_printers.isEmpty() ? PrinterAnswer() : m_printers.takeFirst();
+    if (answer.pdfPath.isNull())
+        return false;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(answer.pdfPath);
+    if (answer.fromPage > 0) {
+        printer->setPrintRange(QPrinter::PageRange);
+        printer->setFromTo(answer.fromPage, answer.toPage);
+    }
+    return true;
+}
+
+bool ScriptedDialogs::pageSetup(QWidget *, QPrinter *printer)
+{
+    ++m_printDialogs;
+    if (!m_pageSetups.isEmpty())
+        printer->setPageLayout(m_pageSetups.takeFirst());
+    return true;
 }
 
 } // namespace belvira::test

@@ -1,0 +1,68 @@
+#!/usr/bin/python3
+"""A mail server for the tests: takes messages on a free local port and reports each one.
+
+Prints "PORT <n>" once it listens, then one line "MAIL <json>" a message, with the
+authentication the client used, the envelope and the decoded header and body. A recipient
+whose address starts with "refuse" is refused with 550; AUTH LOGIN succeeds only with the
+password "dogru". Runs until its standard input closes.
+"""
+import json
+import socket
+import sys
+from email import policy
+from email.parser import BytesParser
+
+from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import AuthResult
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def authenticate(server, session, envelope, mechanism, auth_data):
+    login = auth_data.login.decode("utf-8", "replace")
+    password = auth_data.password.decode("utf-8", "replace")
+    return AuthResult(success=password == "dogru", auth_data=[mechanism, login, password])
+
+
+class Handler:
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.startswith("refuse"):
+            return "550 5.1.1 No such user here"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
+    async def handle_DATA(self, server, session, envelope):
+        message = BytesParser(policy=policy.default).parsebytes(envelope.content)
+        auth = session.auth_data if session.authenticated else None
+        report = {
+            "auth": auth,
+            "mail_from": envelope.mail_from,
+            "rcpt_tos": envelope.rcpt_tos,
+            "from": str(message["From"]),
+            "to": str(message["To"]),
+            "subject": str(message["Subject"]),
+            "content_type": message.get_content_type(),
+            "charset": message.get_content_charset(),
+            "body": message.get_content(),
+        }
+        print("MAIL " + json.dumps(report, ensure_ascii=True), flush=True)
+        return "250 2.0.0 Ileti kuyrukta"
+
+
+def main():
+    controller = Controller(Handler(), hostname="127.0.0.1", port=free_port(),
+                            authenticator=authenticate, auth_require_tls=False)
+    controller.start()
+    print("PORT %d" % controller.port, flush=True)
+    try:
+        sys.stdin.read()
+    finally:
+        controller.stop()
+
+
+if __name__ == "__main__":
+    main()

@@ -107,6 +107,7 @@ struct Transfer
     qsizetype sent = 0;
     QByteArray pending; ///< a server line not yet ended
     QByteArray lastReply; ///< the server's last complete answer
+    QByteArray refusal; ///< its first answer that refused something (4xx, 5xx)
 };
 
 size_t readPayload(char *buffer, size_t size, size_t count, void *data)
@@ -130,8 +131,12 @@ int watchServer(CURL *, curl_infotype type, char *data, size_t size, void *user)
     while ((end = t->pending.indexOf('\n')) >= 0) {
         const QByteArray line = t->pending.left(end).trimmed();
         t->pending.remove(0, end + 1);
-        if (!line.isEmpty())
-            t->lastReply = line;
+        // The goodbye at the end says nothing about the message.
+        if (line.isEmpty() || line.startsWith("221"))
+            continue;
+        t->lastReply = line;
+        if (t->refusal.isEmpty() && (line.startsWith('4') || line.startsWith('5')))
+            t->refusal = line;
     }
     return 0;
 }
@@ -265,14 +270,16 @@ QString SmtpClient::send(const MailMessage &message) const
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &transfer);
 
     const CURLcode code = curl_easy_perform(c);
-    const QString reply = QString::fromUtf8(transfer.lastReply);
     if (code != CURLE_OK) {
-        QString text = failureText(code, detail);
-        if (!reply.isEmpty())
-            text += u"\nSunucunun yanıtı: "_s + reply;
-        throw MailError(text, reply);
+        // What the server refused says more than how the connection ended.
+        const QString refusal = QString::fromUtf8(transfer.refusal);
+        if (refusal.isEmpty())
+            throw MailError(failureText(code, detail));
+        const QString text = code == CURLE_LOGIN_DENIED ? failureText(code, detail)
+                                                        : u"Posta sunucusu iletiyi almadı."_s;
+        throw MailError(text + u"\nSunucunun yanıtı: "_s + refusal, refusal);
     }
-    return reply;
+    return QString::fromUtf8(transfer.lastReply);
 }
 
 QString sendMailWaiting(const SmtpServer &server, const MailMessage &message)

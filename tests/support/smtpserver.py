@@ -9,6 +9,7 @@ password "dogru". Runs until its standard input closes.
 import json
 import socket
 import sys
+import warnings
 from email import policy
 from email.parser import BytesParser
 
@@ -25,7 +26,9 @@ def free_port():
 def authenticate(server, session, envelope, mechanism, auth_data):
     login = auth_data.login.decode("utf-8", "replace")
     password = auth_data.password.decode("utf-8", "replace")
-    return AuthResult(success=password == "dogru", auth_data=[mechanism, login, password])
+    if password != "dogru":
+        return AuthResult(success=False, handled=False)
+    return AuthResult(success=True, auth_data=[mechanism, login, password])
 
 
 class Handler:
@@ -54,6 +57,8 @@ class Handler:
 
 
 def main():
+    # aiosmtpd warns about its own use of an old session field.
+    warnings.simplefilter("ignore", DeprecationWarning)
     controller = Controller(Handler(), hostname="127.0.0.1", port=free_port(),
                             authenticator=authenticate, auth_require_tls=False)
     controller.start()

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -114,6 +115,7 @@ void LoginDialog::buildLoginPanel()
     m_forgotten->setGeometry(124, 64, 200, 16);
     m_forgotten->setEnabled(false);
     m_forgotten->hide();
+    m_forgotten->installEventFilter(this);
 
     m_ok = new QPushButton(u"OK"_s, m_loginPanel);
     m_ok->setObjectName(u"btOK"_s);
@@ -146,6 +148,23 @@ void LoginDialog::applyTexts(const AccessTexts::Login &texts)
     assign(m_bottomImage, texts.bottomImage);
     assign(m_topImage, texts.topImage);
     FormShow();
+}
+
+void LoginDialog::setForgottenLink(bool visible, const QString &caption)
+{
+    m_forgotten->setText(caption);
+    m_forgotten->setVisible(visible);
+}
+
+bool LoginDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_forgotten && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && m_forgotten->isEnabled()
+        && m_forgotten->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        Q_EMIT forgottenClicked();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void LoginDialog::setCloseAllowed(std::function<bool()> allowed)

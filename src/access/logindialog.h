@@ -35,6 +35,11 @@ public:
 
     /** Caption, labels, buttons and pictures; sizes the window around the pictures. */
     void applyTexts(const AccessTexts::Login &texts);
+    /**
+     * Shows the forgotten-password link "lbEsqueci" (or keeps it hidden) with caption; it
+     * is enabled while a login name is typed.
+     */
+    void setForgottenLink(bool visible, const QString &caption);
     /** Asked when the close box is used; without it the close box does nothing. */
     void setCloseAllowed(std::function<bool()> allowed);
 
@@ -43,10 +48,13 @@ public:
 
 Q_SIGNALS:
     void okClicked();
+    /** The forgotten-password link was clicked while enabled. */
+    void forgottenClicked();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLoginPanel();

@@ -5,6 +5,8 @@
 #include "dialogs.h"
 #include "errorguard.h"
 #include "logindialog.h"
+#include "mailerror.h"
+#include "mailusercontrol.h"
 #include "passwordcodec.h"
 #include "rightstargets.h"
 #include "userstore.h"
@@ -179,16 +181,7 @@ bool UserControl::checkLogin(const QString &login, const QString &password)
         forms.append(passwordcodec::legacyEncode(password));
     for (const QString &stored : forms) {
         const QVector<UserRow> rows = m_store->usersWithPassword(stored);
-        const UserRow *best = nullptr;
-        int bestMatch = 0;
-        for (const UserRow &row : rows) {
-            const int match = loginMatch(login, row.login);
-            if (match > bestMatch) {
-                best = &row;
-                bestMatch = match;
-            }
-        }
-        if (best) {
+        if (const UserRow *best = bestLoginMatch(rows, login)) {
             setCurrentUser(*best, password);
             Q_EMIT loginSucceeded(m_current);
             return true;
@@ -196,6 +189,20 @@ bool UserControl::checkLogin(const QString &login, const QString &password)
     }
     Q_EMIT loginFailed(login, password);
     return false;
+}
+
+const UserRow *UserControl::bestLoginMatch(const QVector<UserRow> &rows, const QString &login)
+{
+    const UserRow *best = nullptr;
+    int bestMatch = 0;
+    for (const UserRow &row : rows) {
+        const int match = loginMatch(login, row.login);
+        if (match > bestMatch) {
+            best = &row;
+            bestMatch = match;
+        }
+    }
+    return best;
 }
 
 void UserControl::setCurrentUser(const UserRow &row, const QString &password)
@@ -219,6 +226,12 @@ LoginOutcome UserControl::showLoginDialog(QWidget *parent)
     dialog.setCloseAllowed([this] { return m_current.isLoggedIn(); });
     connect(&dialog, &LoginDialog::okClicked, this,
         guarded([this, &dialog] { onLoginDialogOk(dialog); }));
+    if (m_mail) {
+        dialog.setForgottenLink(m_mail->isActive(MailNotice::ForgottenPassword),
+            m_mail->settings().forgottenLinkCaption);
+        connect(&dialog, &LoginDialog::forgottenClicked, this,
+            guarded([this, &dialog] { onForgottenPassword(dialog); }));
+    }
     switch (dialog.exec()) {
     case LoginDialog::LoggedIn:
         return LoginOutcome::LoggedIn;
@@ -270,6 +283,34 @@ QStringList UserControl::rightsNames() const
             names.append(t.name);
     }
     return names;
+}
+
+void UserControl::onForgottenPassword(LoginDialog &dialog)
+{
+    if (!m_mail || !m_store)
+        return;
+    const QVector<UserRow> users = m_store->users();
+    const UserRow *user = bestLoginMatch(users, dialog.login());
+    if (!user)
+        return;
+    MailNoticeValues values;
+    values.name = user->name;
+    values.login = user->login;
+    values.password = decryptPassword(user->storedPassword);
+    values.email = user->email;
+    m_mail->sendForgottenPassword(&dialog, values);
+}
+
+void UserControl::notify(MailNotice notice, const MailNoticeValues &values)
+{
+    if (!m_mail || !m_mail->isActive(notice))
+        return;
+    try {
+        m_mail->send(notice, values);
+    } catch (const MailError &e) {
+        // The log may itself fail; the action that sent the notice goes on regardless.
+        runGuarded([&] { writeLog(e.message(), 2); });
+    }
 }
 
 void UserControl::writeLog(const QString &message, int level)

@@ -3,6 +3,7 @@
 #include "accesssettings.h"
 #include "accesstexts.h"
 #include "currentuser.h"
+#include "mailsettings.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -14,6 +15,7 @@ class QWidget;
 namespace belvira {
 
 class LoginDialog;
+class MailUserControl;
 class UserStore;
 
 /**
@@ -39,6 +41,14 @@ public:
     /** The store of users (not owned); null until the host connects one. */
     void setStore(UserStore *store) { m_store = store; }
     UserStore *store() const { return m_store; }
+    /** The mail component (not owned); null while no mail is attached: nothing is sent. */
+    void setMailUserControl(MailUserControl *mail) { m_mail = mail; }
+    MailUserControl *mailUserControl() const { return m_mail; }
+    /**
+     * Mails notice to the user in values when mail is attached and the notice is active. A
+     * failure is written to the event log at level 2, and the caller goes on.
+     */
+    void notify(MailNotice notice, const MailNoticeValues &values);
     const CurrentUser &currentUser() const { return m_current; }
     /** The logged-in user's password after it was changed or reset (plain). */
     void setCurrentPassword(const QString &plain) { m_current.password = plain; }
@@ -98,11 +108,16 @@ private:
     /** Grants id 1 the entry and each menu above it, up to the menu bar. */
     void grantMenuPath(QAction *entry);
     void onLoginDialogOk(LoginDialog &dialog);
+    /** The login dialog's forgotten-password link: mails the typed login's password. */
+    void onForgottenPassword(LoginDialog &dialog);
+    /** The user whose login best matches login (letter case aside); null when none does. */
+    static const UserRow *bestLoginMatch(const QVector<UserRow> &rows, const QString &login);
     void setCurrentUser(const UserRow &row, const QString &password);
 
     AccessSettings m_settings;
     AccessTexts m_texts;
     UserStore *m_store = nullptr;
+    MailUserControl *m_mail = nullptr;
     CurrentUser m_current;
     int m_attempts = 0;
     std::function<QDateTime()> m_clock;

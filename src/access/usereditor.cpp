@@ -122,6 +122,7 @@ void UserEditor::loadUser(const UserRow &user)
 {
     m_editMode = true;
     m_userId = user.id;
+    m_storedPassword = user.storedPassword;
     m_name->setText(user.name);
     m_login->setText(user.login);
     m_email->setText(user.email);
@@ -178,12 +179,14 @@ void UserEditor::btGravarClick()
     user.privileged = m_privileged->isChecked();
     user.profile = profileId();
     m_save->setEnabled(false);
+    QString password;
     try {
         if (m_editMode) {
             user.id = m_userId;
             m_admin.updateUser(user);
+            password = m_control.decryptPassword(m_storedPassword);
         } else {
-            const QString password = askPassword();
+            password = askPassword();
             user.id = m_admin.store().nextId();
             user.storedPassword = m_control.encryptPassword(password);
             m_admin.store().insertUser(user);
@@ -194,7 +197,19 @@ void UserEditor::btGravarClick()
         return;
     }
     m_savedId = user.id;
+    notify(user, password);
     accept();
+}
+
+void UserEditor::notify(const UserRow &user, const QString &password)
+{
+    MailNoticeValues values;
+    values.name = user.name;
+    values.login = user.login;
+    values.password = password;
+    values.email = user.email;
+    values.profile = m_profile->currentText();
+    m_control.notify(m_editMode ? MailNotice::UserChanged : MailNotice::UserAdded, values);
 }
 
 } // namespace belvira

@@ -22,7 +22,8 @@ class UserControl;
  * The user editor "TIncUserForm", for adding and for changing a user. Saving checks the
  * login (not empty, not another user's in any letter case), asks a new user's password
  * with a proposal made from the clock, and writes the row; a refusal or a failed write
- * keeps the window open with what was typed.
+ * keeps the window open with what was typed. A saved user is told by mail when mail is
+ * attached (after the write: a notice never announces a change that failed).
  */
 class UserEditor : public QDialog
 {
@@ -50,6 +51,8 @@ private:
     void btlimpaClick();
     /** A new user's password, asked with a proposal; empty when the box is cancelled. */
     QString askPassword();
+    /** Mails the added or changed user's notice, once the row is written. */
+    void notify(const UserRow &user, const QString &password);
     /** A refusal of what was typed, or empty when it can be saved. */
     QString refusal() const;
 
@@ -57,6 +60,7 @@ private:
     UserAdministration &m_admin;
     bool m_editMode = false;
     int m_userId = 0;
+    QString m_storedPassword; ///< of the user being changed
     int m_savedId = 0;
     std::function<QTime()> m_clock;
 

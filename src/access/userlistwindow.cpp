@@ -192,6 +192,12 @@ void UserListWindow::BtPassClick()
     // The logged-in user's own new password counts at once (for a change of password).
     if (user.id == m_control.currentUser().id)
         m_control.setCurrentPassword(password);
+    MailNoticeValues values;
+    values.name = user.name;
+    values.login = user.login;
+    values.password = password;
+    values.email = user.email;
+    m_control.notify(MailNotice::PasswordForced, values);
     refresh(user.id);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -27,6 +28,8 @@ public:
     struct Controls
     {
         QList<QPair<QAbstractButton *, Page *>> pageButtons; ///< each button and its page
+        /** Page buttons tied to a command: usable only while the command is (rights). */
+        QHash<QAbstractButton *, QAction *> buttonCommands;
         QAbstractButton *startButton = nullptr;
         QWidget *leftPanel = nullptr;
         QAction *startEntry = nullptr;

@@ -95,12 +95,8 @@ void PasswordChangeWindow::btGravaClick()
         return;
     }
     m_control.setCurrentPassword(password);
-    MailNoticeValues values;
-    values.name = user.name;
-    values.login = user.login;
-    values.password = password;
-    values.email = user.email;
-    m_control.notify(MailNotice::PasswordChanged, values);
+    m_control.notify(
+        MailNotice::PasswordChanged, { user.name, user.login, password, user.email, {} });
     dialogs().information(this,
         password.isEmpty() ? fillIn(messages.passwordEmpty, user.login) : messages.passwordChanged);
     accept();

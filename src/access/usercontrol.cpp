@@ -293,12 +293,8 @@ void UserControl::onForgottenPassword(LoginDialog &dialog)
     const UserRow *user = bestLoginMatch(users, dialog.login());
     if (!user)
         return;
-    MailNoticeValues values;
-    values.name = user->name;
-    values.login = user->login;
-    values.password = decryptPassword(user->storedPassword);
-    values.email = user->email;
-    m_mail->sendForgottenPassword(&dialog, values);
+    m_mail->sendForgottenPassword(&dialog,
+        { user->name, user->login, decryptPassword(user->storedPassword), user->email, {} });
 }
 
 void UserControl::notify(MailNotice notice, const MailNoticeValues &values)

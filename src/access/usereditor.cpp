@@ -203,13 +203,8 @@ void UserEditor::btGravarClick()
 
 void UserEditor::notify(const UserRow &user, const QString &password)
 {
-    MailNoticeValues values;
-    values.name = user.name;
-    values.login = user.login;
-    values.password = password;
-    values.email = user.email;
-    values.profile = m_profile->currentText();
-    m_control.notify(m_editMode ? MailNotice::UserChanged : MailNotice::UserAdded, values);
+    m_control.notify(m_editMode ? MailNotice::UserChanged : MailNotice::UserAdded,
+        { user.name, user.login, password, user.email, m_profile->currentText() });
 }
 
 } // namespace belvira

@@ -192,12 +192,8 @@ void UserListWindow::BtPassClick()
     // The logged-in user's own new password counts at once (for a change of password).
     if (user.id == m_control.currentUser().id)
         m_control.setCurrentPassword(password);
-    MailNoticeValues values;
-    values.name = user.name;
-    values.login = user.login;
-    values.password = password;
-    values.email = user.email;
-    m_control.notify(MailNotice::PasswordForced, values);
+    m_control.notify(
+        MailNotice::PasswordForced, { user.name, user.login, password, user.email, {} });
     refresh(user.id);
 }
 

@@ -26,7 +26,7 @@ struct MailNoticeText
     QStringList body; ///< Mensagem: lines holding the placeholders
 };
 
-/** What fills a body template's placeholders. */
+/** What fills a body template's placeholders, in the order of the placeholders. */
 struct MailNoticeValues
 {
     QString name; ///< :nome

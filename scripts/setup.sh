@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-translations-l10n
   qt6-charts-dev libqt6opengl6-dev
   libsimpleini-dev libsqlite3-dev
-  libcurl4-openssl-dev python3-aiosmtpd
+  libcurl4-openssl-dev ca-certificates python3-aiosmtpd
   libgl-dev
   xvfb xauth
   desktop-file-utils

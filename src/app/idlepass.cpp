@@ -46,9 +46,6 @@ IdlePass::IdlePass(Controls controls, QObject *parent)
     : QObject(parent)
     , m_controls(std::move(controls))
 {
-    // A change of rights comes without any input: it must still reach the buttons.
-    for (QAction *command : std::as_const(m_controls.buttonCommands))
-        connect(command, &QAction::changed, this, [this] { m_dirty = true; });
 }
 
 void IdlePass::start()
@@ -65,10 +62,8 @@ void IdlePass::start()
 void IdlePass::run()
 {
     ++m_runCount;
-    for (const auto &[button, page] : std::as_const(m_controls.pageButtons)) {
-        const QAction *command = m_controls.buttonCommands.value(button);
-        setEnabledIfChanged(button, page->isHidden() && (!command || command->isEnabled()));
-    }
+    for (const auto &[button, page] : std::as_const(m_controls.pageButtons))
+        setEnabledIfChanged(button, page->isHidden());
 
     const bool notStarted = m_controls.leftPanel->isHidden();
     setEnabledIfChanged(m_controls.startButton, notStarted);

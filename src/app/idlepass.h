@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -28,8 +27,6 @@ public:
     struct Controls
     {
         QList<QPair<QAbstractButton *, Page *>> pageButtons; ///< each button and its page
-        /** Page buttons tied to a command: usable only while the command is (rights). */
-        QHash<QAbstractButton *, QAction *> buttonCommands;
         QAbstractButton *startButton = nullptr;
         QWidget *leftPanel = nullptr;
         QAction *startEntry = nullptr;

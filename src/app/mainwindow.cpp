@@ -199,7 +199,6 @@ void MainWindow::createIdlePass()
         { m_leftPanel->button(u"BtnMenu5"_s), m_members },
         { m_leftPanel->button(u"BtnMenu6"_s), m_memberBooks },
     };
-    controls.buttonCommands.insert(m_leftPanel->button(u"BtnMenu3"_s), command(u"KitapAlVer"_s));
     controls.startButton = m_toolBar->startButton();
     controls.leftPanel = m_leftPanel;
     controls.startEntry = m_menu->entry(u"ProgramiBaslat1"_s);

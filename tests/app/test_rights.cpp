@@ -9,7 +9,6 @@
 #include "userstore.h"
 
 #include <QAction>
-#include <QPushButton>
 #include <QToolButton>
 
 using namespace belvira;
@@ -116,13 +115,6 @@ private Q_SLOTS:
         w.BtnStartClick(); // shows the tool bar's command buttons: they keep their state
         QCOMPARE(info->isEnabled(), enabled.contains("SabitBilgi"));
         QCOMPARE(w.findChild<QToolButton *>("BtnAyar")->isEnabled(), enabled.contains("Ayarlar"));
-        // The page button of a command looks as usable as the command is.
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        AppFixture::idle();
-        QCOMPARE(
-            w.findChild<QPushButton *>("BtnMenu3")->isEnabled(), enabled.contains("KitapAlVer"));
-        QVERIFY(w.findChild<QPushButton *>("BtnMenu1")->isEnabled());
         auto newEntry = w.findChild<QAction *>("newRecordEntry"); // in PopupMenu1
         QVERIFY(newEntry);
         QCOMPARE(newEntry->isEnabled(), enabled.contains("KayitEkle"));

@@ -123,6 +123,11 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
     writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+void IniFile::removeKey(const QString &section, const QString &key)
+{
+    m_store->ini.Delete(bytes(section).constData(), bytes(key).constData());
+}
+
 bool IniFile::save()
 {
     m_error.clear();
@@ -145,6 +150,14 @@ bool IniFile::save()
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
         m_error = file.errorString();
+        return false;
+    }
+    // The temporary file took the old file's mode; a secret is written only once nobody else
+    // may read it, so the file never shows it to others, not even for a moment.
+    if (m_ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        m_error = file.errorString();
+        file.cancelWriting();
+        file.commit(); // only removes the temporary file
         return false;
     }
     if (file.write(data) != data.size() || !file.flush()) {

@@ -43,6 +43,14 @@ public:
     void writeInteger(const QString &section, const QString &key, int value);
     /** Written as 1 or 0. */
     void writeBool(const QString &section, const QString &key, bool value);
+    /** Takes key out of section; nothing happens when there is no such key. */
+    void removeKey(const QString &section, const QString &key);
+
+    /**
+     * For a file holding a secret (a password): save() makes it readable and writable by its
+     * owner alone, also when an older file was readable by others.
+     */
+    void setOwnerOnly(bool ownerOnly) { m_ownerOnly = ownerOnly; }
 
     /**
      * Writes the file. The old file is replaced only once the new one is complete, so a
@@ -56,6 +64,7 @@ private:
 
     QString m_path;
     QString m_error;
+    bool m_ownerOnly = false;
     std::unique_ptr<Store> m_store;
 };
 

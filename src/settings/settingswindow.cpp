@@ -7,6 +7,8 @@
 #include "digitsonlyfilter.h"
 #include "errorguard.h"
 #include "inifile.h"
+#include "mailsettingsfile.h"
+#include "mailsettingstab.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -125,6 +127,8 @@ SettingsWindow::SettingsWindow(const QString &dataFolder, QWidget *parent)
     m_tabs->addTab(createTitlesTab(), QStringLiteral("Liste Başlıkları"));
     m_purgeTab = createPurgeTab();
     m_tabs->addTab(m_purgeTab, QStringLiteral("Tablo Sil"));
+    m_mailTab = new MailSettingsTab;
+    m_tabs->addTab(m_mailTab, QStringLiteral("E-posta"));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { updateCancelButton(); });
 
     m_cancelButton = new QPushButton(QStringLiteral("İptal"), this);
@@ -271,6 +275,16 @@ QString SettingsWindow::listTitle(ListTitle list) const
     return {};
 }
 
+MailSettings SettingsWindow::mailSettings() const
+{
+    return m_mailTab->settings();
+}
+
+MailSettings SettingsWindow::mailSettings(const QString &dataFolder)
+{
+    return readMailSettings(IniFile(QDir(dataFolder).filePath(fileName())));
+}
+
 bool SettingsWindow::eventLogOn() const
 {
     return m_eventLog->isChecked();
@@ -293,11 +307,13 @@ void SettingsWindow::loadSettings()
         m_titles[i]->setText(
             ini.readString(titleSection(), titleKey(titleFields[i].list), m_titles[i]->text()));
     }
+    m_mailTab->setSettings(readMailSettings(ini, m_mailTab->settings()));
 }
 
 bool SettingsWindow::saveSettings(QString *errorText) const
 {
     IniFile ini(m_path);
+    ini.setOwnerOnly(true);
     ini.writeString(loanSection(), loanKey(), m_loanPeriod->text());
     ini.writeBool(printSection(), printKey(), m_printDirectly->isChecked());
     // The switch is an addition of this program: a file without it stays as it was until the
@@ -306,6 +322,10 @@ bool SettingsWindow::saveSettings(QString *errorText) const
         ini.writeBool(logSection(), logKey(), m_eventLog->isChecked());
     for (int i = 0; i < TitleCount; ++i)
         ini.writeString(titleSection(), titleKey(titleFields[i].list), m_titles[i]->text());
+    // Likewise mail: a file stays without it until mail is turned on or set up here.
+    const MailSettings mail = m_mailTab->settings();
+    if (hasMailSettings(ini) || !sameMailSettings(mail, MailSettings()))
+        writeMailSettings(ini, mail);
     if (ini.save())
         return true;
     if (errorText)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mailsettings.h"
+
 #include <QDialog>
 #include <array>
 #include <optional>
@@ -13,6 +15,7 @@ class QTabWidget;
 namespace belvira {
 
 class Dataset;
+class MailSettingsTab;
 
 /**
  * "Genel Ayarlar": the loan period, the direct-print option and the titles of the printed
@@ -63,12 +66,19 @@ public:
     /** The event-log switch as Settings.ini in dataFolder holds it (off when missing). */
     static bool eventLogSwitch(const QString &dataFolder);
     QString listTitle(ListTitle list) const;
+    /** The mail settings as the "E-posta" tab shows them. */
+    MailSettings mailSettings() const;
+    /** The mail settings as Settings.ini in dataFolder holds them (not attached when none). */
+    static MailSettings mailSettings(const QString &dataFolder);
 
     void setPurgeDatasets(const PurgeDatasets &datasets) { m_purgeDatasets = datasets; }
 
     /** Reads Settings.ini into the fields; a missing file or key leaves a field as it is. */
     void loadSettings();
-    /** Writes every key from the fields; false (and errorText) when the file is not written. */
+    /**
+     * Writes every key from the fields, the file readable by its owner alone (it may hold the
+     * mail password); false (and errorText) when the file is not written.
+     */
     [[nodiscard]] bool saveSettings(QString *errorText = nullptr) const;
     /**
      * At the first start: writes Settings.ini with the defaults when there is none. A failed
@@ -108,6 +118,7 @@ private:
     QCheckBox *m_eventLog = nullptr;
     std::array<QLineEdit *, TitleCount> m_titles {};
     std::array<QCheckBox *, PurgeTableCount> m_purgeBoxes {};
+    MailSettingsTab *m_mailTab = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;

@@ -4,8 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace belvira;
 
@@ -277,6 +280,65 @@ private Q_SLOTS:
         ini.writeString(u"Basliklar"_qs, u"3"_qs, ini.readString(u"Basliklar"_qs, u"3"_qs, {}));
         QVERIFY(ini.save());
         QCOMPARE(readBytes(m_path), file);
+    }
+
+    void removeKeyTakesOutOneKey()
+    {
+        writeBytes(
+            m_path, "[Posta.Bir]\r\nSatirlar=1\r\nMensagem1=a\r\nMensagem2=b\r\n[Son]\r\nx=1\r\n");
+        IniFile ini(m_path);
+        ini.removeKey(u"Posta.Bir"_qs, u"Mensagem2"_qs);
+        ini.removeKey(u"Posta.Bir"_qs, u"Yok"_qs); // not there: nothing happens
+        ini.removeKey(u"Yok"_qs, u"x"_qs);
+        QVERIFY(!ini.contains(u"Posta.Bir"_qs, u"Mensagem2"_qs));
+        QVERIFY(ini.save());
+        QCOMPARE(readBytes(m_path),
+            QByteArray("[Posta.Bir]\r\nSatirlar=1\r\nMensagem1=a\r\n\r\n[Son]\r\nx=1\r\n"));
+        // The last key of a section goes; the section stays, and so does its place.
+        IniFile again(m_path);
+        again.removeKey(u"Son"_qs, u"x"_qs);
+        QVERIFY(again.save());
+        QCOMPARE(IniFile(m_path).sections(), QStringList({ u"Posta.Bir"_qs, u"Son"_qs }));
+        QVERIFY(!IniFile(m_path).contains(u"Son"_qs, u"x"_qs));
+    }
+
+    void ownerOnlyFilesAreReadableByTheOwnerAlone_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("ownerOnly");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("new file, owner only") << false << true << 0600;
+        QTest::newRow("a file once readable by all, owner only") << true << true << 0600;
+        QTest::newRow("a file readable by all keeps its mode") << true << false << 0644;
+        QTest::newRow("new file, ordinary") << false << false << 0644;
+    }
+    void ownerOnlyFilesAreReadableByTheOwnerAlone()
+    {
+        QFETCH(bool, existing);
+        QFETCH(bool, ownerOnly);
+        QFETCH(int, mode);
+        // A usual umask, whatever the test runner's is.
+        const mode_t oldMask = ::umask(022);
+        const auto restoreMask = qScopeGuard([oldMask] { ::umask(oldMask); });
+        if (existing) {
+            writeBytes(m_path, "[Posta]\r\nSenha=eski\r\n");
+            QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0644) == 0);
+        }
+        IniFile ini(m_path);
+        ini.setOwnerOnly(ownerOnly);
+        ini.writeString(u"Posta"_qs, u"Senha"_qs, u"gizli"_qs);
+        QVERIFY2(ini.save(), qPrintable(ini.errorString()));
+        struct stat info
+        {
+        };
+        QVERIFY(::stat(QFile::encodeName(m_path).constData(), &info) == 0);
+        QCOMPARE(int(info.st_mode & 0777), mode);
+        QCOMPARE(IniFile(m_path).readString(u"Posta"_qs, u"Senha"_qs, {}), u"gizli"_qs);
+        // Only the file itself is left in the folder.
+        QCOMPARE(
+            QDir(m_dir.path())
+                .entryList({ QFileInfo(m_path).fileName() + u"*"_qs }, QDir::Files | QDir::Hidden),
+            QStringList { QFileInfo(m_path).fileName() });
     }
 
     void charactersTheCodePageCannotHoldAreFound_data()

@@ -16,8 +16,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace belvira {
 
@@ -33,8 +35,15 @@ public:
 
     QSize sizeHint() const override
     {
-        const QSize hint = QPlainTextEdit::sizeHint();
-        return { hint.width(), fontMetrics().lineSpacing() * 6 + 2 * frameWidth() + 8 };
+        // Wide enough for the default bodies' lines, which a reader wants to see whole.
+        int widest = 0;
+        for (int i = 0; i < kMailNoticeCount; ++i) {
+            for (const QString &line : MailSettings::defaultNotice(MailNotice(i)).body)
+                widest = std::max(widest, fontMetrics().horizontalAdvance(line));
+        }
+        const int chrome = 2 * frameWidth() + 2 * int(document()->documentMargin()) + 4;
+        return { std::min(widest, 640) + chrome + verticalScrollBar()->sizeHint().width(),
+            fontMetrics().lineSpacing() * 6 + 2 * frameWidth() + 8 };
     }
     QSize minimumSizeHint() const override
     {
@@ -62,6 +71,8 @@ MailSettingsTab::MailSettingsTab(QWidget *parent)
 
     m_noticeTabs = new QTabWidget(this);
     m_noticeTabs->setObjectName(u"PostaBildirimleri"_s);
+    // Every notice's tab in sight: the window is wide enough, and a hidden one is missed.
+    m_noticeTabs->setUsesScrollButtons(false);
     for (int i = 0; i < kMailNoticeCount; ++i) {
         const MailNotice notice = MailNotice(i);
         m_noticeTabs->addTab(createNoticeTab(notice), MailSettings::noticeTitle(notice));
@@ -160,15 +171,20 @@ QWidget *MailSettingsTab::createNoticeTab(MailNotice notice)
     Cp1254TextGuard::install(body);
     fields.body = body;
 
-    auto *form = new QFormLayout(page);
+    auto *form = new QFormLayout;
     form->addRow(fields.active);
     form->addRow(u"Konu :"_s, fields.subject);
     form->addRow(u"İleti :"_s, body);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(form);
     if (notice == MailNotice::ForgottenPassword) {
+        // A form of their own: their long labels would narrow the body box above.
         m_linkCaption = addLineEdit(u"LabelLoginForm"_s, page);
         m_sentMessage = addLineEdit(u"MensagemEmailEnviado"_s, page);
-        form->addRow(u"Giriş penceresindeki bağlantı :"_s, m_linkCaption);
-        form->addRow(u"Gönderildikten sonra gösterilecek ileti :"_s, m_sentMessage);
+        auto *loginForm = new QFormLayout;
+        loginForm->addRow(u"Giriş penceresindeki bağlantı :"_s, m_linkCaption);
+        loginForm->addRow(u"Gönderildikten sonra gösterilecek ileti :"_s, m_sentMessage);
+        layout->addLayout(loginForm);
     }
     return page;
 }

@@ -31,7 +31,7 @@ MailSettings turkishSettings()
     s.server = u"posta.şehitöğretmen.k12.tr"_s;
     s.port = 587;
     s.user = u"kütüphane"_s;
-    s.password = u"Gizli=Şifre;1"_s;
+    s.password = u" Gizli=Şifre;1 "_s; // blanks around it are part of it
     s.senderName = u"Çağlayan İlkokulu Kütüphanesi"_s;
     s.senderAddress = u"kutuphane@caglayan.k12.tr"_s;
     for (int i = 0; i < kMailNoticeCount; ++i) {
@@ -78,6 +78,7 @@ private Q_SLOTS:
         const MailSettings read = readMailSettings(ini);
         QVERIFY(sameMailSettings(read, written));
         QCOMPARE(read.server, written.server);
+        QCOMPARE(read.password, written.password);
         QCOMPARE(
             read.notice(MailNotice::UserAdded).body, written.notice(MailNotice::UserAdded).body);
         QVERIFY(read.notice(MailNotice::PasswordChanged).body.isEmpty());
@@ -86,7 +87,7 @@ private Q_SLOTS:
         const QByteArray bytes = readBytes(m_path);
         QVERIFY(bytes.startsWith("[Posta]\r\nEtkin=1\r\nServidorSMTP=posta.\xFE"
                                  "ehit\xF6\xF0retmen.k12.tr\r\nPorta=587\r\n"
-                                 "Usuario=k\xFCt\xFCphane\r\nSenha=Gizli=\xDEifre;1\r\n"
+                                 "Usuario=k\xFCt\xFCphane\r\nSenha=\" Gizli=\xDEifre;1 \"\r\n"
                                  "NomeRemetente=\xC7"
                                  "a\xF0layan \xDDlkokulu K\xFCt\xFCphanesi\r\n"
                                  "EmailRemetente=kutuphane@caglayan.k12.tr\r\n"));
@@ -127,6 +128,28 @@ private Q_SLOTS:
         QCOMPARE(again.readString(section, u"Satirlar"_s, {}), u"1"_s);
         QCOMPARE(readMailSettings(again).notice(MailNotice::PasswordForced).body,
             QStringList { u"tek satır"_s });
+    }
+
+    void textsKeepTheirBlanksAndQuotes()
+    {
+        const QStringList body { u"   girintili satır"_s, u"sonunda boşluk  "_s,
+            u"\"tırnak içinde\""_s, u"\""_s, u"\"\""_s, u"ortada \"tırnak\" var"_s, QString() };
+        MailSettings s;
+        s.notice(MailNotice::UserChanged).body = body;
+        IniFile ini(m_path);
+        writeMailSettings(ini, s);
+        QVERIFY(ini.save());
+        const QByteArray bytes = readBytes(m_path);
+        QVERIFY(bytes.contains("Mensagem1=\"   girintili sat\xFDr\"\r\n"));
+        QVERIFY(bytes.contains("Mensagem3=\"\"t\xFDrnak i\xE7inde\"\"\r\n"));
+        QVERIFY(bytes.contains("Mensagem4=\"\r\n"));
+        QVERIFY(bytes.contains("Mensagem6=ortada \"t\xFDrnak\" var\r\n"));
+        QCOMPARE(readMailSettings(IniFile(m_path)).notice(MailNotice::UserChanged).body, body);
+        // A line quoted by hand reads without its quotes.
+        writeBytes(
+            m_path, "[Posta]\r\n[Posta.AlteraUsuario]\r\nSatirlar=1\r\nMensagem1=\"  madde\"\r\n");
+        QCOMPARE(readMailSettings(IniFile(m_path)).notice(MailNotice::UserChanged).body,
+            QStringList { u"  madde"_s });
     }
 
     void missingValuesGiveTheDefaults_data()

@@ -4,6 +4,7 @@
 #include "cp1254validator.h"
 #include "dialogs.h"
 
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTimer>
@@ -36,6 +37,24 @@ Cp1254TextGuard::Cp1254TextGuard(QPlainTextEdit *edit)
     , m_accepted(edit->toPlainText())
 {
     connect(edit, &QPlainTextEdit::textChanged, this, &Cp1254TextGuard::check);
+    edit->installEventFilter(this);
+}
+
+bool Cp1254TextGuard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_edit || event->type() != QEvent::KeyPress)
+        return false;
+    // Return, Backspace and shortcuts come with control characters that type nothing.
+    QString typed;
+    for (const QChar c : static_cast<QKeyEvent *>(event)->text()) {
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7f)
+            typed += c;
+    }
+    const QString refused = firstCharacterNotInCp1254(typed);
+    if (refused.isEmpty())
+        return false;
+    tell(refused);
+    return true;
 }
 
 void Cp1254TextGuard::check()
@@ -49,7 +68,9 @@ void Cp1254TextGuard::check()
         return;
     }
     // Only the changed stretch is put back, through a cursor, so the box keeps its place,
-    // its scroll position and the undo steps before this one.
+    // its scroll position and its undo steps. The putting back joins the refused change's
+    // undo step (a paste's or a drop's is a block of its own), so undo never brings the
+    // refused text back.
     const qsizetype limit = std::min(text.size(), m_accepted.size());
     qsizetype prefix = 0;
     while (prefix < limit && text.at(prefix) == m_accepted.at(prefix))
@@ -60,9 +81,11 @@ void Cp1254TextGuard::check()
         ++suffix;
     m_restoring = true;
     QTextCursor cursor(m_edit->document());
+    cursor.joinPreviousEditBlock();
     cursor.setPosition(int(prefix));
     cursor.setPosition(int(text.size() - suffix), QTextCursor::KeepAnchor);
     cursor.insertText(m_accepted.mid(prefix, m_accepted.size() - suffix - prefix));
+    cursor.endEditBlock();
     m_edit->setTextCursor(cursor);
     m_restoring = false;
     // Should the document's positions ever disagree with its plain text, the accepted text

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -275,7 +276,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, existing);
         QFETCH(bool, firstStart);
+        // A usual umask, whatever the test runner's is.
         const mode_t oldMask = ::umask(022);
+        const auto restoreMask = qScopeGuard([oldMask] { ::umask(oldMask); });
         if (existing) {
             QFile file(settingsPath());
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -291,7 +294,6 @@ private Q_SLOTS:
             child<QLineEdit>(window, u"Senha"_s)->setText(u"gizli"_s);
             window.accept();
         }
-        ::umask(oldMask);
         QCOMPARE(fileMode(settingsPath()), 0600);
         QVERIFY(m_dialogs->shown().isEmpty());
     }
@@ -328,6 +330,14 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(m_dialogs->texts(), QStringList { Cp1254Validator::refusalText(refused) });
         QCOMPARE(m_dialogs->shown().first().icon, Dialogs::Icon::Warning);
+        // Undo never brings the refused text back.
+        QTest::keySequence(box, QKeySequence::Undo);
+        QCoreApplication::processEvents();
+        QVERIFY(!box->toPlainText().contains(text));
+        QCOMPARE(m_dialogs->texts().size(), 1);
+        QTest::keySequence(box, QKeySequence::Redo);
+        QCOMPARE(box->toPlainText(), u"Merhaba :nome\nşifre"_s);
+        box->setTextCursor(cursor);
         // What follows is taken as usual, and what the box holds is saved.
         typeText(box, u"Sayın "_s);
         window->accept();

@@ -346,6 +346,26 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->texts().size(), 1);
     }
 
+    void theLineEditsRefuseWhatTheCodePageCannotHold_data()
+    {
+        QTest::addColumn<QString>("field");
+        for (const char *name : { "ServidorSMTP", "Usuario", "Senha", "NomeRemetente",
+                 "EmailRemetente", "SenhaTrocadaTitulo", "LabelLoginForm", "MensagemEmailEnviado" })
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void theLineEditsRefuseWhatTheCodePageCannotHold()
+    {
+        QFETCH(QString, field);
+        auto window = openMailTab();
+        auto *edit = child<QLineEdit>(*window, field);
+        edit->setText(u"Öğün"_s);
+        QApplication::clipboard()->setText(u"x📚"_s);
+        edit->paste();
+        QCOMPARE(edit->text(), u"Öğün"_s);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_dialogs->texts(), QStringList { Cp1254Validator::refusalText(u"📚"_s) });
+    }
+
     void theTestMessageGoesWithWhatTheTabShows()
     {
         auto window = openMailTab();

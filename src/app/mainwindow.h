@@ -17,6 +17,8 @@ class BookListPage;
 class CommandList;
 class Connection;
 class UserStore;
+class MailUserControl;
+struct MailSettings;
 class LendingPage;
 class LoansPage;
 class MembersPage;
@@ -90,6 +92,10 @@ public:
 
     /** The access control "ADOUserControl1", bound to User.dat in the data folder. */
     UserControl &userControl() { return *m_userControl; }
+    /** The mail component; the access control uses it only while mail is attached. */
+    MailUserControl &mailUserControl() { return *m_mailControl; }
+    /** Takes these mail settings: attaches the mail component, or detaches it. */
+    void applyMailSettings(const MailSettings &settings);
     /**
      * Runs the access control's loading sequence: store preparation, the login (through
      * prompt, or the login dialog when empty) and the rights. Throws when the store cannot
@@ -178,6 +184,7 @@ private:
     Connection *m_userConnection = nullptr; ///< ADOCBaglanti, User.dat
     std::unique_ptr<UserStore> m_userStore;
     UserControl *m_userControl = nullptr;
+    MailUserControl *m_mailControl = nullptr;
     CommandList *m_commands = nullptr;
     MainMenu *m_menu = nullptr;
     MainToolBar *m_toolBar = nullptr;

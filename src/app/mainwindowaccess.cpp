@@ -5,6 +5,7 @@
 #include "connection.h"
 #include "dialogs.h"
 #include "errorguard.h"
+#include "mailusercontrol.h"
 #include "mainmenu.h"
 #include "mainwindow.h"
 #include "settingswindow.h"
@@ -48,6 +49,10 @@ void MainWindow::createAccessControl()
     settings.mainMenu = m_menu;
     settings.commands = m_commands->commands();
 
+    // No mail goes out unless Settings.ini says so; the settings window changes it later.
+    m_mailControl = new MailUserControl(this);
+    applyMailSettings(SettingsWindow::mailSettings(m_dataFolder));
+
     connect(m_userControl, &UserControl::startApplication, this, &MainWindow::reconnectUserStore);
     connect(
         m_userControl, &UserControl::loginSucceeded, this, &MainWindow::ADOUserControl1LoginSucess);
@@ -57,6 +62,12 @@ void MainWindow::createAccessControl()
     setUnhandledErrorLog([this](const QString &message) { m_userControl->writeLog(message, 3); });
     auto windows = new AccessWindows(*m_userControl, this, m_menu, m_commands->commands(), this);
     windows->connectEntries();
+}
+
+void MainWindow::applyMailSettings(const MailSettings &settings)
+{
+    m_mailControl->setSettings(settings);
+    m_userControl->setMailUserControl(settings.attached ? m_mailControl : nullptr);
 }
 
 void MainWindow::reconnectUserStore()

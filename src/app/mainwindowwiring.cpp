@@ -71,6 +71,10 @@ void MainWindow::wireRunWindows()
         m_lending->setLoanPeriod([settings] { return settings->loanPeriodDays(); });
         settings->setPurgeDatasets({ &m_data->query1(), &m_data->qUye(), &m_data->qOdunc(),
             &m_data->qZayi(), &m_data->qOkuma() });
+        applyMailSettings(settings->mailSettings());
+        // Every close saves the window's settings; the mail notices follow them at once.
+        connect(settings, &QDialog::finished, this,
+            [this, settings] { applyMailSettings(settings->mailSettings()); });
     }
     if (SchoolInfoWindow *school = w.schoolInfo)
         setSchoolNameSource([school] { return school->schoolName(); });

@@ -2,15 +2,23 @@
 // permission editor lists the window's own menu and command list.
 #include "appfixture.h"
 #include "errorguard.h"
+#include "inifile.h"
 #include "logindialog.h"
 #include "logindriver.h"
+#include "mailsettingsfile.h"
+#include "mailusercontrol.h"
 #include "mainmenu.h"
 #include "modalwindow.h"
 #include "permissioneditor.h"
+#include "smtptestserver.h"
 #include "testlogin.h"
 #include "userstore.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -111,6 +119,78 @@ private Q_SLOTS:
         entry->trigger();
         QCOMPARE(seen, "TLogForm");
         QCOMPARE(unhandledErrorCount(), errors);
+    }
+
+    void mailFollowsTheSettingsFile()
+    {
+        QTemporaryDir dir;
+        ScriptedDialogs dialogs;
+        {
+            MainWindow w(dir.path());
+            QVERIFY(!w.userControl().mailUserControl()); // nothing attached as shipped
+        }
+        IniFile ini(QDir(dir.path()).filePath("Settings.ini"));
+        MailSettings settings;
+        settings.attached = true;
+        settings.server = "posta.okul.tr";
+        settings.port = 587;
+        writeMailSettings(ini, settings);
+        QVERIFY(ini.save());
+        MainWindow w(dir.path());
+        QCOMPARE(w.userControl().mailUserControl(), &w.mailUserControl());
+        QCOMPARE(w.mailUserControl().settings().server, "posta.okul.tr");
+        QCOMPARE(w.mailUserControl().settings().port, 587);
+    }
+
+    void mailAttachedInTheSettingsWindowSendsNotices()
+    {
+        ::test::SmtpTestServer server;
+        QVERIFY(server.start());
+        AppFixture f;
+        QVERIFY(!f.window().userControl().mailUserControl());
+
+        // A supervisor attaches mail in the settings window.
+        whenModal("TAyarFrm", [&](QWidget *w) {
+            child<QCheckBox>(w, "ChkPosta")->setChecked(true);
+            child<QLineEdit>(w, "ServidorSMTP")->setText("127.0.0.1");
+            child<QLineEdit>(w, "Porta")->setText(QString::number(server.port()));
+            child<QLineEdit>(w, "EmailRemetente")->setText("kutuphane@okul.tr");
+            child<QPushButton>(w, "OkBtn")->click();
+        });
+        f.window().command("Ayarlar")->trigger();
+        QVERIFY(f.window().userControl().mailUserControl());
+
+        // The supervisor resets the administrator's password: the notice goes out.
+        f.dialogs().answerInput("yeni1");
+        whenModal("TFormCadUser", [&](QWidget *list) {
+            auto grid = child<QTableWidget>(list, "DBGrid1");
+            grid->selectRow(0);
+            child<QPushButton>(list, "BtPass")->click();
+            list->close();
+        });
+        f.find<QAction>("Cadastrodeusuarios1")->trigger();
+        const QList<QJsonObject> got = server.messages(1);
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got.first()["rcpt_tos"].toArray().first().toString(), "belvira@localhost");
+        QVERIFY(got.first()["body"].toString().contains("yeni1"));
+
+        // The login dialog of a change of user offers the forgotten-password link.
+        bool linkShown = false;
+        whenLoginDialogShown([&](LoginDialog &d) {
+            linkShown = child<QLabel>(&d, "lbEsqueci")->isVisible();
+            QCOMPARE(child<QLabel>(&d, "lbEsqueci")->text(), "Şifreyi unuttum");
+            d.close();
+        });
+        f.find<QAction>("Logoff1")->trigger();
+        QVERIFY(linkShown);
+
+        // Detached again: no link, no notice.
+        whenModal("TAyarFrm", [&](QWidget *w) {
+            child<QCheckBox>(w, "ChkPosta")->setChecked(false);
+            child<QPushButton>(w, "OkBtn")->click();
+        });
+        f.window().command("Ayarlar")->trigger();
+        QVERIFY(!f.window().userControl().mailUserControl());
     }
 
     void permissionEditorListsTheMainMenuAndCommands()

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void failures_data();
     void failures();
     void silentServerTimesOut();
+    void startTlsWhenOffered();
     void refusedBeforeConnecting_data();
     void refusedBeforeConnecting();
 
@@ -160,6 +161,23 @@ void TestSmtpClient::silentServerTimesOut()
     }
     QVERIFY(clock.elapsed() < 5000);
     QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+}
+
+void TestSmtpClient::startTlsWhenOffered()
+{
+    // The server takes no mail before STARTTLS: a client that skipped it would hear "530".
+    // Its certificate is signed by nobody the client trusts, so the secure channel fails.
+    ::test::SmtpTestServer tlsServer;
+    QVERIFY(tlsServer.start(true));
+    SmtpServer s = server();
+    s.port = tlsServer.port();
+    try {
+        sendMailWaiting(s, turkishMessage());
+        QFAIL("the send did not fail");
+    } catch (const MailError &e) {
+        QCOMPARE(e.message(), "Posta sunucusuyla güvenli bağlantı kurulamadı.");
+    }
+    QVERIFY(tlsServer.messages().isEmpty());
 }
 
 void TestSmtpClient::refusedBeforeConnecting_data()

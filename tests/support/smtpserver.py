@@ -4,10 +4,16 @@
 Prints "PORT <n>" once it listens, then one line "MAIL <json>" a message, with the
 authentication the client used, the envelope and the decoded header and body. A recipient
 whose address starts with "refuse" is refused with 550; AUTH LOGIN succeeds only with the
-password "dogru". Runs until its standard input closes.
+password "dogru". With --starttls the server offers STARTTLS with a fresh self-signed
+certificate (made with the openssl command) and takes no mail before it. Runs until its
+standard input closes.
 """
 import json
+import os
 import socket
+import ssl
+import subprocess
+import tempfile
 import sys
 import warnings
 from email import policy
@@ -56,11 +62,26 @@ class Handler:
         return "250 2.0.0 Ileti kuyrukta"
 
 
+def self_signed_context(folder):
+    key = os.path.join(folder, "key.pem")
+    cert = os.path.join(folder, "cert.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                    "-subj", "/CN=localhost", "-keyout", key, "-out", cert],
+                   check=True, capture_output=True)
+    context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    context.load_cert_chain(cert, key)
+    return context
+
+
 def main():
     # aiosmtpd warns about its own use of an old session field.
     warnings.simplefilter("ignore", DeprecationWarning)
+    tls = {}
+    if "--starttls" in sys.argv:
+        folder = tempfile.mkdtemp()
+        tls = {"tls_context": self_signed_context(folder), "require_starttls": True}
     controller = Controller(Handler(), hostname="127.0.0.1", port=free_port(),
-                            authenticator=authenticate, auth_require_tls=False)
+                            authenticator=authenticate, auth_require_tls=False, **tls)
     controller.start()
     print("PORT %d" % controller.port, flush=True)
     try:

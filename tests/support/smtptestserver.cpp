@@ -33,9 +33,12 @@ SmtpTestServer::~SmtpTestServer()
     }
 }
 
-bool SmtpTestServer::start()
+bool SmtpTestServer::start(bool startTls)
 {
-    m_process.start(python(), { QStringLiteral(BELVIRA_SMTP_SERVER_SCRIPT) });
+    QStringList arguments { QStringLiteral(BELVIRA_SMTP_SERVER_SCRIPT) };
+    if (startTls)
+        arguments << QStringLiteral("--starttls");
+    m_process.start(python(), arguments);
     if (!m_process.waitForStarted(5000)) {
         qWarning("The test mail server did not start: %s", qPrintable(m_process.errorString()));
         return false;

@@ -20,8 +20,11 @@ public:
     SmtpTestServer();
     ~SmtpTestServer();
 
-    /** Starts the server; false (and a warning) when it does not come up. */
-    bool start();
+    /**
+     * Starts the server; false (and a warning) when it does not come up. With startTls it
+     * offers STARTTLS with a self-signed certificate and takes no mail without it.
+     */
+    bool start(bool startTls = false);
     int port() const { return m_port; }
     /** The messages taken so far, waiting up to timeoutMs for at least count of them. */
     QList<QJsonObject> messages(int count = 0, int timeoutMs = 5000);

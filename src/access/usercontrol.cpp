@@ -12,12 +12,15 @@
 #include "userstore.h"
 
 #include <QAction>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <stdexcept>
 
 namespace belvira {
 
 using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcMail, "belvira.mail")
 
 namespace {
 const QString kStampFormat = u"yyyyMMddHHmmss"_s;
@@ -304,6 +307,8 @@ void UserControl::notify(MailNotice notice, const MailNoticeValues &values)
     try {
         m_mail->send(notice, values);
     } catch (const MailError &e) {
+        // Also where the event log is off, the failure can be found in the system's log.
+        qCWarning(lcMail).noquote() << MailSettings::noticeKey(notice) << e.message();
         // The log may itself fail; the action that sent the notice goes on regardless.
         runGuarded([&] { writeLog(e.message(), 2); });
     }

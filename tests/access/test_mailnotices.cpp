@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
@@ -279,6 +280,9 @@ void TestMailNotices::failedSendIsLoggedAndTheActionGoesOn()
         m_settings.port = ::test::closedLocalPort();
         m_mail->setSettings(m_settings);
     }
+    // Also told to the system's log, for a log that is off.
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QRegularExpression::escape(logged) + "$"));
     run(action);
     QCOMPARE(warnings(*f), QStringList { logged });
     QVERIFY(m_server.messages().isEmpty());

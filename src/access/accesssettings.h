@@ -18,6 +18,14 @@ struct AccessSettings
 {
     UserStore::Names names;
     quint16 encryptKey = kEncryptKey;
+    /** A fixed login tried before the dialog; off in this program. */
+    struct AutoLogon
+    {
+        bool active = false;
+        QString user;
+        QString password; ///< plain
+        bool messageOnError = true; ///< warn when it fails, before the dialog
+    } autoLogon;
     /** Failed logins after which the program ends; 0 or less: unlimited. */
     int maxAttempts = 0;
     /** Minimum length of a new password, and whether an empty one is refused. */

@@ -71,10 +71,22 @@ LoginOutcome UserControl::load(QWidget *dialogParent, const LoginPrompt &prompt)
     Q_EMIT startApplication();
     if (!prepareStore(dialogParent))
         return LoginOutcome::StoreRefused;
-    const LoginOutcome outcome = prompt ? prompt(*this) : showLoginDialog(dialogParent);
+    LoginOutcome outcome = LoginOutcome::LoggedIn;
+    if (!m_settings.autoLogon.active || !autoLogon(dialogParent))
+        outcome = prompt ? prompt(*this) : showLoginDialog(dialogParent);
     if (outcome == LoginOutcome::LoggedIn || outcome == LoginOutcome::KeptPrevious)
         applyRights();
     return outcome;
+}
+
+bool UserControl::autoLogon(QWidget *parent)
+{
+    const AccessSettings::AutoLogon &a = m_settings.autoLogon;
+    if (checkLogin(a.user, a.password))
+        return true;
+    if (a.messageOnError)
+        dialogs().warning(parent, m_texts.messages.autoLogonError);
+    return false;
 }
 
 void UserControl::checkConfiguration() const

@@ -55,8 +55,9 @@ public:
 
     /**
      * The loading sequence: configuration checks, startApplication(), store preparation,
-     * the login (through prompt, or the login dialog when empty), then the rights. Throws
-     * on a configuration or store error; returns how the login ended.
+     * the login (the automatic one when it is on and succeeds; otherwise through prompt, or
+     * the login dialog when empty), then the rights. Throws on a configuration or store
+     * error; returns how the login ended.
      */
     LoginOutcome load(QWidget *dialogParent, const LoginPrompt &prompt = {});
     /** Throws std::runtime_error when a required setting is missing. */
@@ -107,6 +108,8 @@ private:
     void createLogTable();
     /** Grants id 1 the entry and each menu above it, up to the menu bar. */
     void grantMenuPath(QAction *entry);
+    /** The fixed login of the settings; on failure warns (when asked to) and returns false. */
+    bool autoLogon(QWidget *parent);
     void onLoginDialogOk(LoginDialog &dialog);
     /** The login dialog's forgotten-password link: mails the typed login's password. */
     void onForgottenPassword(LoginDialog &dialog);

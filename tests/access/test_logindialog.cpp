@@ -85,6 +85,45 @@ private Q_SLOTS:
         QCOMPARE(f.control().showLoginDialog(nullptr), LoginOutcome::Cancelled);
     }
 
+    void automaticLogin_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("messageOnError");
+        QTest::addColumn<bool>("dialogShown");
+        QTest::addColumn<QStringList>("messages");
+        const QString failed = "Otomatik giriş hatası !\nKullanıcı adı ve şifresi belli değil.";
+        QTest::newRow("right: no dialog") << "Vorek" << true << false << QStringList();
+        QTest::newRow("wrong: warned, then the dialog")
+            << "yanlis" << true << true << QStringList { failed };
+        QTest::newRow("wrong, silently: the dialog") << "yanlis" << false << true << QStringList();
+    }
+
+    void automaticLogin()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, messageOnError);
+        QFETCH(bool, dialogShown);
+        QFETCH(QStringList, messages);
+        AccessFixture f;
+        f.control().settings().autoLogon = { true, "admin", password, messageOnError };
+        f.prepare(); // the first start, so that the administrator exists
+        QStringList failedLogins;
+        connect(&f.control(), &UserControl::loginFailed, this,
+            [&](const QString &login) { failedLogins << login; });
+        bool shown = false;
+        if (dialogShown) {
+            whenLoginDialogShown([&](LoginDialog &d) {
+                shown = true;
+                typeLogin(d, "admin", "Vorek");
+            });
+        }
+        QCOMPARE(f.control().load(nullptr), LoginOutcome::LoggedIn);
+        QCOMPARE(shown, dialogShown);
+        QCOMPARE(f.control().currentUser().id, 1);
+        QCOMPARE(failedLogins, dialogShown ? QStringList { "admin" } : QStringList());
+        QCOMPARE(f.dialogs().texts(), messages);
+    }
+
     void closeBoxOnlyOnceSomeoneIsIn()
     {
         AccessFixture f;

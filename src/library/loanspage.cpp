@@ -111,7 +111,7 @@ QWidget *LoansPage::createTopStrip(QWidget *parent)
         QStringLiteral("Arşive Gönder"), QStringLiteral("Seçili kitabı arşive gönder."));
     m_archiveButton->setEnabled(false); // until the command is known
     m_printButton = makeButton(strip, QStringLiteral("BtnOduncP"), QStringLiteral("Yazdır"),
-        QStringLiteral("Yazdır"), QStringLiteral("Üyelerdeki kitap listesini yazdır"));
+        QStringLiteral("Listeyi Yazdır"), QStringLiteral("Ödünç kitap listesini yazdır"));
     m_printButton->setEnabled(false);
     layout->addWidget(m_archiveButton);
     layout->addWidget(m_printButton);

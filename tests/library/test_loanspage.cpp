@@ -217,6 +217,8 @@ private Q_SLOTS:
         QCOMPARE(s.count(), QString("0"));
         QVERIFY(!s.button("BtnOduncP")->isEnabled());
         QVERIFY(!s.button("Button8")->isEnabled());
+        QCOMPARE(s.button("BtnOduncP")->toolTip(), QString("Listeyi Yazdır"));
+        QCOMPARE(s.button("BtnOduncP")->statusTip(), QString("Ödünç kitap listesini yazdır"));
 
         s.addLoan(1, QDate(2026, 3, 5));
         s.page->activate(); // from the tool-bar button: the archive button is left alone

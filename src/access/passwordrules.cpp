@@ -9,9 +9,30 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString kWeakPasswords = u"asdfqwerzxcv1234567890321654987teste"_s;
 
-QString lower(const QString &text)
+QString turkishLower(QString text)
 {
     return QLocale(QLocale::Turkish, QLocale::Turkey).toLower(text);
+}
+
+/** Lower case where every i (İ, I, ı, i) is the same letter. */
+QString dotlessLower(QString text)
+{
+    return text.replace(u'İ', u'i').replace(u'ı', u'i').toLower();
+}
+
+/**
+ * Whether password is a piece of the weak text, the user's name or login, in any letter
+ * case: with the Turkish pairs (I/ı, İ/i) and, for text typed without Turkish letters, with
+ * every i alike.
+ */
+bool isWeak(const CurrentUser &user, const QString &password)
+{
+    for (QString (*lower)(QString) : { turkishLower, dotlessLower }) {
+        const QString weak = kWeakPasswords + lower(user.name) + lower(user.login);
+        if (weak.contains(lower(password)))
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -30,8 +51,7 @@ PasswordRefusal checkPasswordChange(const CurrentUser &user, const AccessSetting
         return { texts.required, Focus::Unchanged };
     if (newPassword.size() < settings.minPasswordLength)
         return { fillIn(texts.tooShort, settings.minPasswordLength), Focus::New };
-    const QString weak = kWeakPasswords + lower(user.name) + lower(user.login);
-    if (!newPassword.isEmpty() && weak.contains(lower(newPassword)))
+    if (!newPassword.isEmpty() && isWeak(user, newPassword))
         return { texts.weak, Focus::New };
     return {};
 }

@@ -15,7 +15,7 @@ void addUser(AccessFixture &f, const QString &password)
 {
     UserRow u;
     u.id = 2;
-    u.name = "Ayşe Kaya";
+    u.name = "Ayşe Kaya İnci";
     u.login = "ayse";
     u.storedPassword = f.control().encryptPassword(password);
     f.store().insertUser(u);
@@ -108,6 +108,11 @@ private Q_SLOTS:
                                            << "AYŞE K"
                                            << "AYŞE K" << weak << "EditNova"
                                            << "kalem9";
+        // Typed without the Turkish letters: I for İ is the same letter in any case.
+        QTest::newRow("piece of the name, dotless capital") << "kalem9" << false << 0 << "kalem9"
+                                                            << "KAYA INCI"
+                                                            << "KAYA INCI" << weak << "EditNova"
+                                                            << "kalem9";
         QTest::newRow("piece of the login") << "kalem9" << false << 0 << "kalem9"
                                             << "yse"
                                             << "yse" << weak << "EditNova"

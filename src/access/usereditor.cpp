@@ -189,7 +189,8 @@ void UserEditor::btGravarClick()
             password = askPassword();
             user.id = m_admin.store().nextId();
             user.storedPassword = m_control.encryptPassword(password);
-            m_admin.store().insertUser(user);
+            // Written like a change: no profile is 0.
+            m_admin.store().insertUser(user, UserStore::NoProfile::Zero);
         }
     } catch (const DbError &e) {
         m_save->setEnabled(true);

@@ -99,15 +99,17 @@ int UserStore::nextId() const
     return id > 0 ? id : 1;
 }
 
-void UserStore::insertUser(const UserRow &user)
+void UserStore::insertUser(const UserRow &user, NoProfile noProfile)
 {
+    const QVariant profile
+        = noProfile == NoProfile::Zero ? QVariant(user.profile) : nullWhenZero(user.profile);
     m_connection.exec(u"INSERT INTO "_s + m_names.users
             + u" (IdUser, Nome, Login, Senha, Email, Privilegiado, Tipo, Perfil)"
               u" VALUES (:id, :name, :login, :password, :email, :privileged, :kind, :profile)"_s,
         { { u"id"_s, user.id }, { u"name"_s, user.name }, { u"login"_s, user.login },
             { u"password"_s, user.storedPassword }, { u"email"_s, user.email },
             { u"privileged"_s, user.privileged ? -1 : 0 }, { u"kind"_s, u"U"_s },
-            { u"profile"_s, nullWhenZero(user.profile) } });
+            { u"profile"_s, profile } });
 }
 
 void UserStore::insertProfile(int id, const QString &name)

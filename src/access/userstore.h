@@ -64,7 +64,9 @@ public:
 
     /** The next free id of users and profiles (one numbering); 1 on an empty table. */
     int nextId() const;
-    void insertUser(const UserRow &user);
+    /** How a user without a profile is written: null (as at the first start) or 0. */
+    enum class NoProfile { Null, Zero };
+    void insertUser(const UserRow &user, NoProfile noProfile = NoProfile::Null);
     void insertProfile(int id, const QString &name);
     /** The row of that id, or one with id 0. */
     UserRow row(int id) const;

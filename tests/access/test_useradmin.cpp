@@ -170,6 +170,8 @@ private Q_SLOTS:
         QCOMPARE(row["Nome"].toString(), "Veli Can");
         QCOMPARE(row["Tipo"].toString(), "U");
         QCOMPARE(row["Privilegiado"].toInt(), 0);
+        QVERIFY(!row["Perfil"].isNull()); // no profile chosen: 0, as a change writes it
+        QCOMPARE(row["Perfil"].toInt(), 0);
         QCOMPARE(row["Senha"].toString(), f.control().encryptPassword(password));
         QVERIFY(f.control().checkLogin("veli", password));
         // The new user is listed and selected.

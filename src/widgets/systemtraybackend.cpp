@@ -1,5 +1,7 @@
 #include "systemtraybackend.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QSystemTrayIcon>
 
 namespace belvira {
@@ -12,9 +14,10 @@ SystemTrayBackend::SystemTrayBackend(QObject *parent)
         [this](QSystemTrayIcon::ActivationReason reason) {
             switch (reason) {
             case QSystemTrayIcon::Trigger:
-                Q_EMIT clicked(Click::Left);
+                onTrigger();
                 break;
             case QSystemTrayIcon::DoubleClick:
+                m_lastTrigger.invalidate();
                 Q_EMIT clicked(Click::Double);
                 break;
             case QSystemTrayIcon::Context:
@@ -24,6 +27,20 @@ SystemTrayBackend::SystemTrayBackend(QObject *parent)
                 break;
             }
         });
+}
+
+void SystemTrayBackend::onTrigger()
+{
+    Q_EMIT clicked(Click::Left);
+    // A StatusNotifier host (KDE, GNOME's extension) reports every click as a single one:
+    // two of them in a double click's time are a double click.
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    if (m_lastTrigger.isValid() && m_lastTrigger.elapsed() <= interval) {
+        m_lastTrigger.invalidate();
+        Q_EMIT clicked(Click::Double);
+    } else {
+        m_lastTrigger.start();
+    }
 }
 
 bool SystemTrayBackend::isAvailable() const

@@ -2,6 +2,8 @@
 
 #include "trayiconbackend.h"
 
+#include <QElapsedTimer>
+
 class QSystemTrayIcon;
 
 namespace belvira {
@@ -22,7 +24,11 @@ public:
     void hide() override;
 
 private:
+    void onTrigger();
+
     QSystemTrayIcon *m_icon = nullptr;
+    /** Since the last left click that did not yet make a double click; invalid: none. */
+    QElapsedTimer m_lastTrigger;
 };
 
 } // namespace belvira

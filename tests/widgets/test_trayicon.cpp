@@ -1,10 +1,14 @@
+#include "systemtraybackend.h"
 #include "trayicon.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QStyleHints>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QWidget>
 
@@ -286,6 +290,34 @@ private Q_SLOTS:
         f.tray->setHint(QString());
         QCOMPARE(f.state.toolTip, QCoreApplication::applicationName());
         QVERIFY(!f.state.toolTip.isEmpty());
+    }
+
+    void twoQuickClicksOnTheDesktopsIconAreADoubleClick()
+    {
+        SystemTrayBackend backend;
+        auto icon = backend.findChild<QSystemTrayIcon *>();
+        QVERIFY(icon);
+        QList<TrayIconBackend::Click> clicks;
+        connect(&backend, &TrayIconBackend::clicked, this,
+            [&](TrayIconBackend::Click c) { clicks << c; });
+        using C = TrayIconBackend::Click;
+        // A desktop that tells double clicks (X11): the single click, then the double.
+        Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+        Q_EMIT icon->activated(QSystemTrayIcon::DoubleClick);
+        QCOMPARE(clicks, (QList<C> { C::Left, C::Double }));
+        // One that reports single clicks only: the second quick one makes the double.
+        clicks.clear();
+        Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+        Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+        Q_EMIT icon->activated(QSystemTrayIcon::Trigger); // starts a new pair
+        QCOMPARE(clicks, (QList<C> { C::Left, C::Left, C::Double, C::Left }));
+        // Slow clicks stay single.
+        clicks.clear();
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+        QCOMPARE(clicks, QList<C> { C::Left });
+        Q_EMIT icon->activated(QSystemTrayIcon::Context);
+        QCOMPARE(clicks, (QList<C> { C::Left, C::Right }));
     }
 
     void popupMenuIsForgottenWhenDestroyed()

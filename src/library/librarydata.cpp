@@ -53,6 +53,8 @@ LibraryData::LibraryData(const QString &dataFolder, Connection::OpenMode mode, Q
     , m_connection(std::make_unique<Connection>())
 {
     m_connection->setObjectName(QStringLiteral("ADOConnection1"));
+    // Found among the window's objects like the datasets; still owned (and closed) here.
+    m_connection->setParent(this);
     m_connection->openSqlite(
         QDir(dataFolder).filePath(QStringLiteral("Data.mdb")), libraryTables(), mode);
     if (!m_connection->isReadOnly()) {

@@ -281,6 +281,11 @@ private Q_SLOTS:
         QFETCH(QString, insert);
         AppFixture f;
         Dataset *shared = f.window().data().dataset(dataset);
+        // The shared queries and their connections are the window's, by name.
+        QCOMPARE(f.window().findChild<Dataset *>(dataset), shared);
+        QCOMPARE(f.window().findChild<Connection *>(u"ADOConnection1"_s),
+            &f.window().data().connection());
+        QVERIFY(f.window().findChild<Connection *>(u"ADOCBaglanti"_s));
         QVERIFY(shared->isActive()); // opened when the window was shown
         QCOMPARE(shared->recordCount(), 0);
         f.window().data().connection().exec(insert);

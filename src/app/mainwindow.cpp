@@ -291,8 +291,8 @@ void MainWindow::BtnMenu6Click()
 
 void MainWindow::UyelerdekiKitaplar2Click()
 {
-    showPage(m_memberBooks, false);
-    m_memberBooks->activateFromMenu();
+    if (showPage(m_memberBooks, false))
+        m_memberBooks->activateFromMenu();
 }
 
 void MainWindow::KitapAlVerExecute()
@@ -300,11 +300,11 @@ void MainWindow::KitapAlVerExecute()
     showPage(m_lending);
 }
 
-void MainWindow::showPage(Page *page, bool activate)
+bool MainWindow::showPage(Page *page, bool activate)
 {
     // What was typed on the page being left is written first; a refused write keeps that page.
     if (!writePendingEdits(u"Sayfa değiştirilmedi."_s))
-        return;
+        return false;
     page->show();
     for (Page *other : pages()) {
         if (other != page)
@@ -312,6 +312,7 @@ void MainWindow::showPage(Page *page, bool activate)
     }
     if (activate)
         page->activate();
+    return true;
 }
 
 void MainWindow::VTOnarExecute()

@@ -163,7 +163,8 @@ private:
     void createIdlePass();
     void createTray();
     /** Makes page the one visible page, then lets it reopen its data. */
-    void showPage(Page *page, bool activate = true);
+    /** False when the page being left kept its pending edit (and stays shown). */
+    bool showPage(Page *page, bool activate = true);
     void showModal(QDialog *window);
     /**
      * Writes what is pending in the shared queries; tells the user of each write the store

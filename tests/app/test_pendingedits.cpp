@@ -119,13 +119,20 @@ private Q_SLOTS:
         QVERIFY(f.dialogs().lastText().contains(u"salt okunur"_s));
         QVERIFY(f.window().page(u"Panel13"_s)->isVisible());
         QVERIFY(members.isModified());
+        // The menu's way to the loans page is held back as well, and nothing behind it runs.
+        const int loanReads = f.window().data().qOdunc().storeReads();
+        f.window().UyelerdekiKitaplar2Click();
+        QCOMPARE(f.dialogs().shown().size(), 2);
+        QVERIFY(f.window().page(u"Panel13"_s)->isVisible());
+        QCOMPARE(f.window().data().qOdunc().storeReads(), loanReads);
+        f.dialogs().clear();
 
         // At exit the user hears of it before the question, and may still leave.
         f.dialogs().answer(QMessageBox::Ok);
         f.dialogs().answer(QMessageBox::Yes);
         QVERIFY(f.window().close());
-        QCOMPARE(f.dialogs().shown().size(), 3);
-        QVERIFY(f.dialogs().shown().at(1).text.contains(u"kaybolacak"_s));
+        QCOMPARE(f.dialogs().shown().size(), 2);
+        QVERIFY(f.dialogs().shown().at(0).text.contains(u"kaybolacak"_s));
         QCOMPARE(f.dialogs().lastText(), u"Programdan çıkmak istiyor musunuz?"_s);
     }
 };

@@ -253,8 +253,8 @@ void MailSettingsTab::sendTestMessage()
     message.subject = testSubject();
     message.body = u"Bu ileti, Belvira'nın e-posta ayarlarını denemek için gönderildi.\n\n"
                    u"Posta sunucusu: %1, kapı %2\n\n"
-                   u"İleti size ulaştıysa ayarlar doğrudur."_s.arg(s.server.trimmed())
-                       .arg(s.port);
+                   u"İleti size ulaştıysa ayarlar doğrudur."_s.arg(
+                       s.server.trimmed(), QString::number(s.port));
     try {
         const QString reply = sendMailWaiting(s.smtpServer(), message);
         dialogs().information(window(),

@@ -28,19 +28,37 @@ void initializeCurl()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool isAscii(const QString &s)
+/** Whether s can stand in a header as it is: printable ASCII, short enough for one line. */
+bool isPlainHeaderText(const QString &s)
 {
+    constexpr int kLongest = 70;
+    if (s.size() > kLongest)
+        return false;
     for (QChar c : s) {
-        if (c.unicode() >= 0x80)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
             return false;
     }
     return true;
 }
 
-/** A header text as one or more RFC 2047 words when it is not plain printable ASCII. */
-QByteArray encodeWords(const QString &text)
+/** A header is one line: line breaks and other control characters become blanks. */
+QString oneLine(QString text)
 {
-    if (isAscii(text))
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = u' ';
+    }
+    return text;
+}
+
+/**
+ * A header text as one or more RFC 2047 words when it is not short printable ASCII: line
+ * breaks in it can then never start a header of their own.
+ */
+QByteArray encodeWords(const QString &original)
+{
+    const QString text = oneLine(original);
+    if (isPlainHeaderText(text))
         return text.toLatin1();
     QByteArray out;
     QByteArray chunk;
@@ -66,9 +84,10 @@ QByteArray encodeWords(const QString &text)
 }
 
 /** A display name: encoded when needed, otherwise a quoted string when it holds specials. */
-QByteArray encodeName(const QString &name)
+QByteArray encodeName(const QString &original)
 {
-    if (!isAscii(name))
+    const QString name = oneLine(original);
+    if (!isPlainHeaderText(name))
         return encodeWords(name);
     static const QString specials = u"()<>[]:;@\\,.\""_s;
     bool quote = false;

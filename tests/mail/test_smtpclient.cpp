@@ -29,6 +29,8 @@ private Q_SLOTS:
     void initTestCase();
     void init() { m_server.clear(); }
     void deliversTurkishPlainText();
+    void headerTextsCannotAddHeaders_data();
+    void headerTextsCannotAddHeaders();
     void authentication_data();
     void authentication();
     void failures_data();
@@ -77,6 +79,42 @@ void TestSmtpClient::deliversTurkishPlainText()
     QCOMPARE(m["charset"].toString(), "utf-8");
     QCOMPARE(m["body"].toString().replace("\r\n", "\n"), message.body);
     QVERIFY(m["auth"].isNull());
+}
+
+void TestSmtpClient::headerTextsCannotAddHeaders_data()
+{
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("name");
+    const QString injected = "Konu\r\nBcc: gizli@okul.tr";
+    QTest::newRow("subject") << injected << "Ali";
+    QTest::newRow("name") << "Konu"
+                          << "Ali\r\nBcc: gizli@okul.tr";
+    QTest::newRow("long plain subject") << QString(300, 'x') << "Ali";
+}
+
+void TestSmtpClient::headerTextsCannotAddHeaders()
+{
+    QFETCH(QString, subject);
+    QFETCH(QString, name);
+    MailMessage message = turkishMessage();
+    message.subject = subject;
+    message.to.name = name;
+    try {
+        sendMailWaiting(server(), message);
+    } catch (const MailError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    const QList<QJsonObject> got = m_server.messages(1);
+    QCOMPARE(got.size(), 1);
+    const QJsonObject m = got.first();
+    QVERIFY(m["bcc"].isNull());
+    QCOMPARE(m["rcpt_tos"].toArray().size(), 1);
+    // The texts arrive whole in their own header, line breaks as blanks.
+    QCOMPARE(m["subject"].toString(), QString(subject).replace('\r', ' ').replace('\n', ' '));
+    const QString to = m["to"].toString();
+    QVERIFY2(to.contains(QString(name).replace('\r', ' ').replace('\n', ' '))
+            && to.endsWith(" <ogrenci@okul.tr>"),
+        qPrintable(to));
 }
 
 void TestSmtpClient::authentication_data()

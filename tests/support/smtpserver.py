@@ -54,6 +54,7 @@ class Handler:
             "from": str(message["From"]),
             "to": str(message["To"]),
             "subject": str(message["Subject"]),
+            "bcc": str(message["Bcc"]) if message["Bcc"] is not None else None,
             "content_type": message.get_content_type(),
             "charset": message.get_content_charset(),
             "body": message.get_content(),

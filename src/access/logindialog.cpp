@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace belvira {
 
@@ -153,6 +154,14 @@ void LoginDialog::applyTexts(const AccessTexts::Login &texts)
 void LoginDialog::setForgottenLink(bool visible, const QString &caption)
 {
     m_forgotten->setText(caption);
+    // Under the password box; a caption longer than the box reaches further left, so that
+    // it is never cut, and only its own text answers a click.
+    constexpr int boxLeft = 124;
+    constexpr int boxRight = 324;
+    constexpr int panelMargin = 12;
+    const int width = std::min(m_forgotten->sizeHint().width(), boxRight - panelMargin);
+    const int left = std::min(boxLeft, boxRight - width);
+    m_forgotten->setGeometry(left, 64, width, 16);
     m_forgotten->setVisible(visible);
 }
 

@@ -340,6 +340,16 @@ void TestMailNotices::forgottenPasswordLink()
         QCOMPARE(login->text(), "Ayse");
     });
     QCOMPARE(m_server.messages(1).size(), 1);
+
+    // A long caption is shown whole inside the login panel.
+    m_settings.forgottenLinkCaption = "Şifremi unuttum, e-postama gönderin";
+    m_mail->setSettings(m_settings);
+    onLoginDialog([&](LoginDialog &d) {
+        QLabel *link = child<QLabel>(&d, "lbEsqueci");
+        const QRect panel = child<QWidget>(&d, "PLogin")->rect();
+        QVERIFY(panel.contains(link->geometry()));
+        QCOMPARE(link->width(), link->sizeHint().width());
+    });
 }
 
 void TestMailNotices::forgottenPasswordForUnknownLoginDoesNothing()

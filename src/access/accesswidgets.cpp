@@ -1,6 +1,7 @@
 #include "accesswidgets.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace belvira {
 
@@ -49,6 +51,27 @@ QPushButton *makeButton(const QString &name, const QString &text, QWidget *paren
     button->setObjectName(name);
     button->setAutoDefault(false);
     return button;
+}
+
+void layOutEditor(
+    QDialog *dialog, QWidget *band, QLayout *fields, QPushButton **save, QPushButton **cancel)
+{
+    *save = makeButton(QStringLiteral("btGravar"), QStringLiteral("&Gravar"), dialog);
+    (*save)->setDefault(true);
+    *cancel = makeButton(QStringLiteral("btCancela"), QStringLiteral("&Cancelar"), dialog);
+    auto buttons = new QHBoxLayout;
+    buttons->setContentsMargins(12, 4, 12, 10);
+    buttons->addStretch(1);
+    buttons->addWidget(*save);
+    buttons->addWidget(*cancel);
+
+    auto layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(band);
+    layout->addLayout(fields);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+    QObject::connect(*cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }
 
 QTableWidget *makeListGrid(

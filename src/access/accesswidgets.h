@@ -4,7 +4,9 @@
 #include <QPixmap>
 #include <QString>
 
+class QDialog;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QTableWidget;
 class QWidget;
@@ -16,6 +18,14 @@ QWidget *makeHeadingBand(QWidget *parent, QLabel **heading, const QString &headi
 
 /** A push button with its objectName. */
 QPushButton *makeButton(const QString &name, const QString &text, QWidget *parent);
+
+/**
+ * Lays out an editor of the access windows: the heading band on top, then fields, then
+ * "btGravar" (the default button) and "btCancela" at the bottom right. Cancel rejects the
+ * dialog; save is left for the caller to connect.
+ */
+void layOutEditor(
+    QDialog *dialog, QWidget *band, QLayout *fields, QPushButton **save, QPushButton **cancel);
 
 /**
  * A read-only list grid: whole rows selected, the selection kept visible, bold centred

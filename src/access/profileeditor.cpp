@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace belvira {
 
@@ -36,25 +35,10 @@ ProfileEditor::ProfileEditor(UserAdministration &admin, QWidget *parent)
     field->addWidget(m_nameLabel);
     field->addWidget(m_name, 1);
 
-    m_save = makeButton(u"btGravar"_s, u"&Gravar"_s, this);
-    m_save->setDefault(true);
-    m_cancel = makeButton(u"btCancela"_s, u"&Cancelar"_s, this);
-    auto buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 4, 12, 10);
-    buttons->addStretch(1);
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_cancel);
-
-    auto layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(band);
-    layout->addLayout(field);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
+    layOutEditor(this, band, field, &m_save, &m_cancel);
     resize(476, 134);
 
     connect(m_save, &QPushButton::clicked, this, guarded([this] { btGravarClick(); }));
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void ProfileEditor::setTexts(const AccessTexts::ProfileEditor &texts, bool adding)

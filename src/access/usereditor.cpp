@@ -11,11 +11,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace belvira {
 
@@ -84,25 +82,10 @@ UserEditor::UserEditor(UserControl &control, UserAdministration &admin,
     fields->addWidget(m_privileged, 4, 1, 1, 2);
     fields->setColumnStretch(1, 1);
 
-    m_save = makeButton(u"btGravar"_s, u"&Gravar"_s, this);
-    m_save->setDefault(true);
-    m_cancel = makeButton(u"btCancela"_s, u"&Cancelar"_s, this);
-    auto buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 4, 12, 10);
-    buttons->addStretch(1);
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_cancel);
-
-    auto layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(band);
-    layout->addLayout(fields);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
+    layOutEditor(this, band, fields, &m_save, &m_cancel);
     resize(500, 250);
 
     connect(m_save, &QPushButton::clicked, this, guarded([this] { btGravarClick(); }));
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(clear, &QPushButton::clicked, this, [this] { btlimpaClick(); });
 }
 

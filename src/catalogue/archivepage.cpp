@@ -5,6 +5,7 @@
 #include "dataset.h"
 #include "hint.h"
 #include "librarydata.h"
+#include "listpage.h"
 #include "srdbgrid.h"
 #include "titlesort.h"
 
@@ -22,23 +23,17 @@ ArchivePage::ArchivePage(LibraryData &data, QWidget *parent)
     , m_data(data)
 {
     setObjectName(QStringLiteral("Panel9"));
-    auto layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(createTopRow());
+    QWidget *topRow = createTopRow();
     createGrid();
-    layout->addWidget(m_grid, 1);
+    layOutListPage(this, topRow, m_grid);
 }
 
 ArchivePage::~ArchivePage() = default;
 
 QWidget *ArchivePage::createTopRow()
 {
-    auto row = new QFrame(this);
-    row->setObjectName(QStringLiteral("archiveTopRow"));
-    row->setFrameShape(QFrame::StyledPanel);
-    auto layout = new QHBoxLayout(row);
-    layout->setContentsMargins(6, 6, 6, 6);
+    QFrame *row = makePageTopRow(this, QStringLiteral("archiveTopRow"));
+    auto layout = static_cast<QHBoxLayout *>(row->layout());
 
     auto countCaption = new QLabel(QStringLiteral("Arşivdeki Kitap Adedi : "), row);
     countCaption->setObjectName(QStringLiteral("archiveCountCaption"));
@@ -96,11 +91,7 @@ void ArchivePage::createGrid()
 {
     m_grid = new SrDBGrid(this);
     m_grid->setObjectName(QStringLiteral("SrDBGrid1"));
-    m_grid->setColor(QColor(214, 223, 247));
-    m_grid->setColorAlternative(QColor(227, 234, 249));
-    m_grid->setColorSelect(Qt::black);
-    m_grid->setColorSelectText(Qt::yellow);
-    m_grid->setMoveByRows(1);
+    styleListGrid(m_grid);
     m_grid->setDataset(&m_data.qZayi(), columns());
     m_titleSort = new TitleSort(this);
     m_titleSort->attach(m_grid);

@@ -7,6 +7,7 @@
 #include "errorguard.h"
 #include "hint.h"
 #include "librarydata.h"
+#include "listpage.h"
 #include "searches.h"
 #include "srdbgrid.h"
 #include "titlesort.h"
@@ -31,12 +32,9 @@ BookListPage::BookListPage(LibraryData &data, QWidget *parent)
     , m_data(data)
 {
     setObjectName(QStringLiteral("Panel5"));
-    auto layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(createTopRow());
+    QWidget *topRow = createTopRow();
     createGrid();
-    layout->addWidget(m_grid, 1);
+    layOutListPage(this, topRow, m_grid);
     createContextMenu();
 
     connect(&m_data.query1(), &Dataset::currentChanged, this, &BookListPage::reportPosition);
@@ -50,11 +48,8 @@ BookListPage::~BookListPage()
 
 QWidget *BookListPage::createTopRow()
 {
-    auto row = new QFrame(this);
-    row->setObjectName(QStringLiteral("bookListTopRow"));
-    row->setFrameShape(QFrame::StyledPanel);
-    auto layout = new QHBoxLayout(row);
-    layout->setContentsMargins(6, 6, 6, 6);
+    QFrame *row = makePageTopRow(this, QStringLiteral("bookListTopRow"));
+    auto layout = static_cast<QHBoxLayout *>(row->layout());
 
     m_newButton = makeButton(row, QStringLiteral("BtnYeni"), QStringLiteral("Yeni Kayıt Ekle"),
         QStringLiteral("Yeni Kayıt"), QStringLiteral("Yeni kitap kaydı"));
@@ -143,11 +138,7 @@ void BookListPage::createGrid()
 {
     m_grid = new SrDBGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setColor(QColor(214, 223, 247));
-    m_grid->setColorAlternative(QColor(227, 234, 249));
-    m_grid->setColorSelect(Qt::black);
-    m_grid->setColorSelectText(Qt::yellow);
-    m_grid->setMoveByRows(1);
+    styleListGrid(m_grid);
     m_grid->setDataset(&m_data.query1(), columns());
     m_titleSort = new TitleSort(this);
     m_titleSort->attach(m_grid);

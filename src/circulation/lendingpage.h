@@ -1,20 +1,16 @@
 #pragma once
 
+#include "lendingpageform.h"
 #include "page.h"
 
 #include <QDate>
 #include <functional>
 #include <optional>
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QToolButton;
 
 namespace belvira {
 
-class DBMemo;
 class DBText;
 class Dataset;
 class LibraryData;
@@ -95,12 +91,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *createLendGroup(QWidget *parent);
-    QWidget *createReturnGroup(QWidget *parent);
-    QWidget *createLendDetails(QWidget *parent);
-    QWidget *createReturnDetails(QWidget *parent);
-    DBText *addDataRow(QWidget *group, const QString &caption, const QString &name,
-        Dataset *dataset, const QString &field);
     void connectHandlers();
 
     /** The typed member number, or a refusal (beep and message) and nothing. */
@@ -122,24 +112,7 @@ private:
     std::function<void()> m_showMemberNote;
     bool m_leavingMemberBox = false;
 
-    QTabWidget *m_tabs = nullptr;
-    QLineEdit *m_memberBox = nullptr; ///< Edit3
-    QToolButton *m_findMember = nullptr; ///< SpeedButton1
-    DBText *m_memberNumber = nullptr; ///< DBText20
-    DBText *m_memberName = nullptr; ///< DBText16
-    DBMemo *m_memberNote = nullptr; ///< DBMemo2 (hidden)
-    QLineEdit *m_lendBox = nullptr; ///< Edit2
-    QToolButton *m_clearLend = nullptr; ///< SpeedButton2
-    QLabel *m_lentOn = nullptr; ///< Label26
-    QLabel *m_dueOn = nullptr; ///< Label27
-    QPushButton *m_lendButton = nullptr; ///< Button1
-    QLineEdit *m_returnBox = nullptr; ///< Edit5
-    QToolButton *m_clearReturn = nullptr; ///< SpeedButton3
-    DBText *m_borrowerNumber = nullptr; ///< DBText14
-    DBText *m_borrowerName = nullptr; ///< DBText13
-    QPushButton *m_returnButton = nullptr; ///< Button2
-    QList<DBText *> m_lendDetails; ///< the book on the shelf (Query1)
-    QList<DBText *> m_returnDetails; ///< the loan (QOdunc), with the borrower
+    LendingPageForm m_ui;
 };
 
 } // namespace belvira

@@ -1,12 +1,11 @@
 #include "dataset.h"
 
 #include "connection.h"
-#include "dialect.h"
 #include "error.h"
+#include "rowwriter.h"
 
 #include <QLocale>
 #include <QPointer>
-#include <QSqlQuery>
 #include <algorithm>
 #include <limits>
 
@@ -266,50 +265,12 @@ void Dataset::post()
     requireActive();
     if (!isEditing())
         return;
-    const TableDef *def = m_connection.table(m_table);
-    QStringList columns;
-    QStringList names;
-    QVariantMap params;
-    for (int i = 0; i < m_fields.size(); ++i) {
-        const FieldDef &f = m_fields[i];
-        if (f.calculated || (def && !def->field(f.name)))
-            continue;
-        if (m_state == State::Edit && !m_changed[i])
-            continue;
-        if (m_state == State::Insert && m_buffer[i].isNull())
-            continue;
-        const QString name = QStringLiteral("v%1").arg(i);
-        columns.append(f.name);
-        names.append(name);
-        params.insert(name, storeValue(f, m_buffer[i]));
-    }
-
+    const RowWriter writer(m_connection, m_table, m_fields);
     Row &row = m_rows[m_view[m_current]];
-    if (m_state == State::Insert) {
-        QString sql;
-        if (columns.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table);
-        } else {
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
-                      .arg(m_table, columns.join(QLatin1Char(',')),
-                          names.join(QStringLiteral(",:")));
-        }
-        QSqlQuery q = m_connection.query(sql, params);
-        const QVariant id = q.lastInsertId();
-        row.rowId = id.isValid()
-            ? id.toLongLong()
-            : m_connection.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
-    } else if (!columns.isEmpty()) {
-        QStringList sets;
-        for (int i = 0; i < columns.size(); ++i)
-            sets.append(columns[i] + QStringLiteral("=:") + names[i]);
-        const QString where = sameRowCondition(row, params);
-        QSqlQuery q = m_connection.query(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                             .arg(m_table, sets.join(QLatin1Char(',')), where),
-            params);
-        if (q.numRowsAffected() != 1)
-            throwStaleRow(row.rowId);
-    }
+    if (m_state == State::Insert)
+        row.rowId = writer.insert(m_buffer);
+    else if (!writer.update(row.rowId, row.values, m_buffer, m_changed))
+        throwStaleRow(row.rowId);
     row.values = m_buffer;
     m_asRead = false;
     applyCalcFields(row.values);
@@ -370,11 +331,7 @@ void Dataset::remove()
     if (m_view.isEmpty())
         throw DbError(QStringLiteral("%1: silinecek kayıt yok").arg(objectName()));
     const Row &row = currentRow();
-    QVariantMap params;
-    const QString where = sameRowCondition(row, params);
-    QSqlQuery q
-        = m_connection.query(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where), params);
-    if (q.numRowsAffected() != 1)
+    if (!RowWriter(m_connection, m_table, m_fields).remove(row.rowId, row.values))
         throwStaleRow(row.rowId);
     removeFromView(m_current);
     m_bof = m_current <= 0;
@@ -382,33 +339,9 @@ void Dataset::remove()
     Q_EMIT currentChanged(recNo());
 }
 
-QString Dataset::sameRowCondition(const Row &row, QVariantMap &params) const
-{
-    // The row as it was read: its identity and every stored value. Another copy of the
-    // program may have changed or deleted it, and a new row may since carry its identity.
-    const Dialect &dialect = m_connection.dialect();
-    const TableDef *def = m_connection.table(m_table);
-    QStringList conditions { dialect.rowIdName() + QStringLiteral("=:belvira_id") };
-    params.insert(QStringLiteral("belvira_id"), row.rowId);
-    for (int i = 0; i < m_fields.size(); ++i) {
-        const FieldDef &f = m_fields[i];
-        if (f.calculated || (def && !def->field(f.name)))
-            continue;
-        const QString name = QStringLiteral("o%1").arg(i);
-        conditions.append(dialect.sameValueCondition(f.name, name, f.type));
-        params.insert(name, storeValue(f, row.values.value(i)));
-    }
-    return conditions.join(QStringLiteral(" AND "));
-}
-
 void Dataset::throwStaleRow(qint64 rowId) const
 {
-    const bool gone = m_connection
-                          .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2=:id")
-                                      .arg(m_table, m_connection.dialect().rowIdName()),
-                              { { QStringLiteral("id"), rowId } })
-                          .toLongLong()
-        == 0;
+    const bool gone = !RowWriter(m_connection, m_table, m_fields).exists(rowId);
     StaleRowError error(gone ? m_staleGoneText : m_staleChangedText, gone);
     error.setDatasetName(objectName());
     error.addReread([dataset = QPointer<const Dataset>(this)] {

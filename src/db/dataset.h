@@ -206,13 +206,10 @@ private:
     void startInsert(int viewIndex);
     void removeFromView(int viewIndex);
     bool isUntouchedInsert() const { return m_state == State::Insert && !m_modified; }
-    QVariant storeValue(const FieldDef &field, const QVariant &value) const;
     QVariant checkedValue(const FieldDef &field, const QVariant &value) const;
     int rowIndexAt(int viewIndex) const { return m_view.at(viewIndex); }
     const Row &currentRow() const { return m_rows.at(m_view.at(m_current)); }
     bool matchesFilter(const Row &row) const;
-    /** A WHERE condition matching row only while it holds the values read; fills params. */
-    QString sameRowCondition(const Row &row, QVariantMap &params) const;
     [[noreturn]] void throwStaleRow(qint64 rowId) const;
     bool locateRowId(qint64 rowId);
     /** Takes back the rows kept by close() when they are what reading again would give. */

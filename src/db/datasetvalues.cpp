@@ -153,13 +153,4 @@ QVariant Dataset::checkedValue(const FieldDef &field, const QVariant &value) con
     return value;
 }
 
-QVariant Dataset::storeValue(const FieldDef &field, const QVariant &value) const
-{
-    if (value.isNull())
-        return QVariant();
-    if (field.type == FieldType::Date)
-        return m_connection.dialect().dateToStore(value.toDate());
-    return value;
-}
-
 } // namespace belvira

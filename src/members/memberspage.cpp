@@ -7,6 +7,7 @@
 #include "errorguard.h"
 #include "hint.h"
 #include "librarydata.h"
+#include "listpage.h"
 #include "searches.h"
 #include "srdbgrid.h"
 #include "titlesort.h"
@@ -170,12 +171,7 @@ void MembersPage::createGrid()
 {
     m_grid = new SrDBGrid(this);
     m_grid->setObjectName(u"DBGrid6"_s);
-    // The colours of every list of the main window, as the book list has them.
-    m_grid->setColor(QColor(214, 223, 247));
-    m_grid->setColorAlternative(QColor(227, 234, 249));
-    m_grid->setColorSelect(Qt::black);
-    m_grid->setColorSelectText(Qt::yellow);
-    m_grid->setMoveByRows(1);
+    styleListGrid(m_grid);
     m_grid->setShowGrid(true);
 
     // The widths follow the fields' display widths: an integer shows 11 characters, a text

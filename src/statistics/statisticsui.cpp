@@ -3,6 +3,7 @@
 #include "dataset.h"
 #include "dialogs.h"
 #include "digitsonlyfilter.h"
+#include "listpage.h"
 #include "srdbgrid.h"
 
 #include <QCoreApplication>
@@ -32,11 +33,7 @@ QLabel *makeHeading(const QString &text, QWidget *parent)
 
 void styleGrid(SrDBGrid *grid, const QColor &selectedText)
 {
-    grid->setColor(QColor(214, 223, 247));
-    grid->setColorAlternative(QColor(227, 234, 249));
-    grid->setColorSelect(Qt::black);
-    grid->setColorSelectText(selectedText);
-    grid->setMoveByRows(1);
+    styleListGrid(grid, selectedText);
     grid->setShowGrid(true);
 }
 

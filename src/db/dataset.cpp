@@ -266,6 +266,11 @@ void Dataset::post()
     requireActive();
     if (!isEditing())
         return;
+    for (const auto &[name, refusal] : m_required) {
+        const int i = fieldIndex(name);
+        if (i >= 0 && m_buffer[i].toString().trimmed().isEmpty())
+            throw DbError(refusal, DbError::Kind::Refused);
+    }
     const TableDef *def = m_connection.table(m_table);
     QStringList columns;
     QStringList names;
@@ -422,6 +427,11 @@ void Dataset::setStaleRowTexts(const QString &rowGone, const QString &rowChanged
 {
     m_staleGoneText = rowGone;
     m_staleChangedText = rowChanged;
+}
+
+void Dataset::setRequiredField(const QString &fieldName, const QString &refusal)
+{
+    m_required.append({ fieldName, refusal });
 }
 
 void Dataset::refresh()

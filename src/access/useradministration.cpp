@@ -32,6 +32,8 @@ void UserAdministration::deleteUser(int id)
 {
     Connection &c = m_store.connection();
     Transaction tx(c);
+    // The id goes with the user; the log lines it wrote stay, and must never pass to another.
+    m_store.rememberHighestId();
     c.exec(
         u"DELETE FROM "_s + m_store.names().users + u" WHERE IdUser = :id"_s, { { u"id"_s, id } });
     c.exec(
@@ -67,6 +69,7 @@ void UserAdministration::deleteProfile(int id)
     Connection &c = m_store.connection();
     const QVariantMap params = { { u"id"_s, id } };
     Transaction tx(c);
+    m_store.rememberHighestId();
     c.exec(u"DELETE FROM "_s + m_store.names().users + u" WHERE IdUser = :id"_s, params);
     c.exec(u"DELETE FROM "_s + m_store.names().rights + u" WHERE IdUser = :id"_s, params);
     c.exec(

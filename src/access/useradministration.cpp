@@ -44,8 +44,17 @@ void UserAdministration::deleteUser(int id)
 bool UserAdministration::loginTaken(const QString &login, int exceptId) const
 {
     const QVector<UserRow> users = m_store.users();
-    return std::any_of(users.cbegin(), users.cend(),
-        [&](const UserRow &u) { return u.id != exceptId && sameLogin(u.login, login); });
+    return std::any_of(users.cbegin(), users.cend(), [&](const UserRow &u) {
+        return u.id != exceptId && sameLogin(u.login.trimmed(), login.trimmed());
+    });
+}
+
+bool UserAdministration::profileNameTaken(const QString &name, int exceptId) const
+{
+    const QVector<UserRow> profiles = m_store.profiles();
+    return std::any_of(profiles.cbegin(), profiles.cend(), [&](const UserRow &p) {
+        return p.id != exceptId && sameLogin(p.name.trimmed(), name.trimmed());
+    });
 }
 
 void UserAdministration::renameProfile(int id, const QString &name)

@@ -266,9 +266,10 @@ void Dataset::post()
     requireActive();
     if (!isEditing())
         return;
+    // A store opened read-only refuses every write first, with its own reason.
     for (const auto &[name, refusal] : m_required) {
         const int i = fieldIndex(name);
-        if (i >= 0 && m_buffer[i].toString().trimmed().isEmpty())
+        if (!m_connection.isReadOnly() && i >= 0 && m_buffer[i].toString().trimmed().isEmpty())
             throw DbError(refusal, DbError::Kind::Refused);
     }
     const TableDef *def = m_connection.table(m_table);

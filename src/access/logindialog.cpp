@@ -1,5 +1,8 @@
 #include "logindialog.h"
 
+#include "editguard.h"
+#include "passwordrules.h"
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,8 +107,9 @@ void LoginDialog::buildLoginPanel()
     m_userLabel = label(u"LbUsuario"_s, u"Usuário :"_s, 12);
     m_user = edit(u"EditUsuario"_s, 15, 12);
     m_passwordLabel = label(u"LbSenha"_s, u"Senha :"_s, 40);
-    m_password = edit(u"EditSenha"_s, 10, 40);
+    m_password = edit(u"EditSenha"_s, MaxPasswordLength, 40);
     m_password->setEchoMode(QLineEdit::Password);
+    guardEditText(m_password, refuseUnstorablePasswordText);
     // Every typed character shows as an asterisk, whatever the style's own mask.
     m_password->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
 

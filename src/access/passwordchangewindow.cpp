@@ -2,6 +2,7 @@
 
 #include "accesswidgets.h"
 #include "dialogs.h"
+#include "editguard.h"
 #include "error.h"
 #include "errorguard.h"
 #include "passwordrules.h"
@@ -37,8 +38,9 @@ PasswordChangeWindow::PasswordChangeWindow(UserControl &control, QWidget *parent
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto edit = new QLineEdit(this);
         edit->setObjectName(editName);
-        edit->setMaxLength(10);
+        edit->setMaxLength(MaxPasswordLength);
         edit->setEchoMode(QLineEdit::Password);
+        guardEditText(edit, refuseUnstorablePasswordText);
         edit->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
         const int r = fields->rowCount();
         fields->addWidget(label, r, 0);

@@ -1,5 +1,7 @@
 #include "passwordrules.h"
 
+#include "cp1254.h"
+
 #include <QLocale>
 
 namespace belvira {
@@ -35,6 +37,24 @@ bool isWeak(const CurrentUser &user, const QString &password)
     return false;
 }
 } // namespace
+
+std::optional<QString> refuseUnstorablePasswordText(const QString &text)
+{
+    const QString refused = firstCharacterNotInCp1254(text);
+    if (refused.isEmpty())
+        return std::nullopt;
+    return u"\"%1\" karakteri şifrede kullanılamaz (Türkçe Windows kod sayfası 1254 bu "
+           u"karakteri içermiyor); girilmedi."_s.arg(refused);
+}
+
+QString passwordSetRefusal(const QString &password)
+{
+    if (password.size() > MaxPasswordLength) {
+        return u"Şifre en fazla %1 karakter olabilir; daha uzun bir şifre giriş penceresine "
+               u"yazılamaz."_s.arg(MaxPasswordLength);
+    }
+    return refuseUnstorablePasswordText(password).value_or(QString());
+}
 
 PasswordRefusal checkPasswordChange(const CurrentUser &user, const AccessSettings &settings,
     const AccessTexts::Messages::PasswordChangeErrors &texts, const QString &current,

@@ -57,8 +57,26 @@ void ProfileEditor::loadProfile(int id, const QString &name)
     m_name->setText(name);
 }
 
+QString ProfileEditor::refusal() const
+{
+    const QString name = m_name->text();
+    if (name.isEmpty())
+        return u"Profil adı boş olamaz !"_s;
+    if (m_admin.profileNameTaken(name, m_editMode ? m_profileId : 0))
+        return u"\"%1\" adında başka bir profil var !"_s.arg(name);
+    return {};
+}
+
 void ProfileEditor::btGravarClick()
 {
+    // Profiles are told apart by their names alone: no blanks at either end, no repeats.
+    m_name->setText(m_name->text().trimmed());
+    const QString refused = refusal();
+    if (!refused.isEmpty()) {
+        dialogs().warning(this, refused);
+        m_name->setFocus();
+        return;
+    }
     m_save->setEnabled(false);
     int id = m_profileId;
     try {

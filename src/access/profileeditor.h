@@ -28,6 +28,8 @@ public:
 
 private:
     void btGravarClick();
+    /** A refusal of the name typed (empty, or another profile's), or empty when it can be saved. */
+    QString refusal() const;
 
     UserAdministration &m_admin;
     bool m_editMode = false;

@@ -32,6 +32,8 @@ void UserAdministration::deleteUser(int id)
 {
     Connection &c = m_store.connection();
     Transaction tx(c);
+    // The id goes with the user; the log lines it wrote stay, and must never pass to another.
+    m_store.rememberHighestId();
     c.exec(
         u"DELETE FROM "_s + m_store.names().users + u" WHERE IdUser = :id"_s, { { u"id"_s, id } });
     c.exec(
@@ -42,8 +44,17 @@ void UserAdministration::deleteUser(int id)
 bool UserAdministration::loginTaken(const QString &login, int exceptId) const
 {
     const QVector<UserRow> users = m_store.users();
-    return std::any_of(users.cbegin(), users.cend(),
-        [&](const UserRow &u) { return u.id != exceptId && sameLogin(u.login, login); });
+    return std::any_of(users.cbegin(), users.cend(), [&](const UserRow &u) {
+        return u.id != exceptId && sameLogin(u.login.trimmed(), login.trimmed());
+    });
+}
+
+bool UserAdministration::profileNameTaken(const QString &name, int exceptId) const
+{
+    const QVector<UserRow> profiles = m_store.profiles();
+    return std::any_of(profiles.cbegin(), profiles.cend(), [&](const UserRow &p) {
+        return p.id != exceptId && sameLogin(p.name.trimmed(), name.trimmed());
+    });
 }
 
 void UserAdministration::renameProfile(int id, const QString &name)
@@ -67,6 +78,7 @@ void UserAdministration::deleteProfile(int id)
     Connection &c = m_store.connection();
     const QVariantMap params = { { u"id"_s, id } };
     Transaction tx(c);
+    m_store.rememberHighestId();
     c.exec(u"DELETE FROM "_s + m_store.names().users + u" WHERE IdUser = :id"_s, params);
     c.exec(u"DELETE FROM "_s + m_store.names().rights + u" WHERE IdUser = :id"_s, params);
     c.exec(

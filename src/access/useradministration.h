@@ -26,6 +26,11 @@ public:
      */
     bool loginTaken(const QString &login, int exceptId) const;
 
+    /**
+     * Whether another profile than exceptId already has name: blanks at either end and
+     * letter case do not count, Turkish letters included, as for logins.
+     */
+    bool profileNameTaken(const QString &name, int exceptId) const;
     void renameProfile(int id, const QString &name);
     /** How many users belong to the profile. */
     int usersOfProfile(int id) const;

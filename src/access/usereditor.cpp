@@ -5,6 +5,7 @@
 #include "error.h"
 #include "errorguard.h"
 #include "passwordcodec.h"
+#include "passwordrules.h"
 #include "useradministration.h"
 #include "usercontrol.h"
 
@@ -126,8 +127,8 @@ void UserEditor::btlimpaClick()
 
 QString UserEditor::refusal() const
 {
-    const QString login = m_login->text();
-    if (login.trimmed().isEmpty())
+    const QString login = m_login->text().trimmed();
+    if (login.isEmpty())
         return u"Kullanıcı adı boş olamaz !"_s;
     if (m_admin.loginTaken(login, m_editMode ? m_userId : 0))
         return u"\"%1\" kullanıcı adını başka bir kullanıcı kullanıyor !"_s.arg(login);
@@ -139,16 +140,24 @@ QString UserEditor::askPassword()
     const QTime now = m_clock ? m_clock() : QTime::currentTime();
     QString password = passwordcodec::legacyEncode(now.toString(u"zzzmm"_s));
     const AccessTexts &texts = m_control.texts();
-    if (!dialogs().inputText(this, fillIn(texts.setPassword.windowCaption, m_login->text()),
-            texts.setPassword.label, &password)) {
-        dialogs().warning(this, fillIn(texts.messages.passwordEmpty, m_login->text()));
-        password.clear();
+    for (;;) {
+        if (!dialogs().inputText(this, fillIn(texts.setPassword.windowCaption, m_login->text()),
+                texts.setPassword.label, &password)) {
+            dialogs().warning(this, fillIn(texts.messages.passwordEmpty, m_login->text()));
+            return QString();
+        }
+        const QString refused = passwordSetRefusal(password);
+        if (refused.isEmpty())
+            return password;
+        // Asked again with what was typed, so that it can be mended.
+        dialogs().warning(this, refused);
     }
-    return password;
 }
 
 void UserEditor::btGravarClick()
 {
+    // Blanks at either end cannot be seen in the list, and the login box would need them.
+    m_login->setText(m_login->text().trimmed());
     const QString refused = refusal();
     if (!refused.isEmpty()) {
         dialogs().warning(this, refused);

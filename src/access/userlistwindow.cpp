@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "error.h"
 #include "errorguard.h"
+#include "passwordrules.h"
 #include "usercontrol.h"
 #include "usereditor.h"
 
@@ -181,8 +182,15 @@ void UserListWindow::BtPassClick()
     const UserRow user = *selected;
     const AccessTexts::SetPassword &t = m_control.texts().setPassword;
     QString password;
-    if (!dialogs().inputText(this, fillIn(t.windowCaption, user.login), t.label, &password))
-        return;
+    // A refused password is asked again, as typed, until it fits or the box is cancelled.
+    for (;;) {
+        if (!dialogs().inputText(this, fillIn(t.windowCaption, user.login), t.label, &password))
+            return;
+        const QString refused = passwordSetRefusal(password);
+        if (refused.isEmpty())
+            break;
+        dialogs().warning(this, refused);
+    }
     try {
         m_control.store()->setStoredPassword(user.id, m_control.encryptPassword(password));
     } catch (const DbError &e) {

@@ -92,11 +92,40 @@ UserStore::UpgradeFailure UserStore::upgradeUsersTable()
     return UpgradeFailure::None;
 }
 
+int UserStore::highestReferencedId() const
+{
+    // A user's profile column is left out: deleting a profile clears it in the same step.
+    QStringList queries = { u"SELECT MAX(IdUser) FROM "_s + m_names.users };
+    for (const QString &table : { m_names.rights, m_names.log }) {
+        if (hasTable(table))
+            queries.append(u"SELECT MAX(IdUser) FROM "_s + table);
+    }
+    if (hasTable(m_names.lastId))
+        queries.append(u"SELECT MAX(LastId) FROM "_s + m_names.lastId);
+    int highest = 0;
+    for (const QString &sql : queries) {
+        const QVariant value = m_connection.scalar(sql);
+        if (!value.isNull())
+            highest = std::max(highest, value.toInt());
+    }
+    return highest;
+}
+
 int UserStore::nextId() const
 {
-    const QVariant next = m_connection.scalar(u"SELECT MAX(IdUser) + 1 FROM "_s + m_names.users);
-    const int id = next.isNull() ? 0 : next.toInt();
-    return id > 0 ? id : 1;
+    return highestReferencedId() + 1;
+}
+
+void UserStore::rememberHighestId()
+{
+    const int highest = highestReferencedId();
+    Transaction tx(m_connection);
+    if (!hasTable(m_names.lastId))
+        m_connection.exec(m_connection.dialect().createTable(lastIdTableDef(m_names.lastId)));
+    m_connection.exec(u"DELETE FROM "_s + m_names.lastId);
+    m_connection.exec(
+        u"INSERT INTO "_s + m_names.lastId + u" (LastId) VALUES (:id)"_s, { { u"id"_s, highest } });
+    tx.commit();
 }
 
 void UserStore::insertUser(const UserRow &user, NoProfile noProfile)

@@ -36,6 +36,8 @@ public:
         QString users = QStringLiteral("UCCadUser");
         QString rights = QStringLiteral("UCCadPerm");
         QString log = QStringLiteral("UCLog");
+        /** The highest id given so far; made by the first deletion of a user or profile. */
+        QString lastId = QStringLiteral("UCLastId");
         /** Rights rows of other applications in the same file are ignored. */
         QString applicationId = QStringLiteral("NewProject");
     };
@@ -62,8 +64,18 @@ public:
      */
     UpgradeFailure upgradeUsersTable();
 
-    /** The next free id of users and profiles (one numbering); 1 on an empty table. */
+    /**
+     * The next id of users and profiles (one numbering); 1 on an empty table. It lies above
+     * every id ever given: above the recorded highest one (rememberHighestId()) and above
+     * every id still referenced by a row, a right or a log line, so that a store of an older
+     * version, which kept no record, never gives a deleted user's id to a new one either.
+     */
     int nextId() const;
+    /**
+     * Records the highest id in use, before a user or profile is deleted (in the deleting
+     * transaction), so that nextId() stays above it once its rows are gone.
+     */
+    void rememberHighestId();
     /** How a user without a profile is written: null (as at the first start) or 0. */
     enum class NoProfile { Null, Zero };
     void insertUser(const UserRow &user, NoProfile noProfile = NoProfile::Null);
@@ -90,6 +102,8 @@ public:
     QString latestLogStamp(int userId, const QString &prefix) const;
 
 private:
+    /** The highest id referenced by the users, rights and log tables; 0 when none. */
+    int highestReferencedId() const;
     QVector<UserRow> readRows(const QString &sql, const QVariantMap &params) const;
 
     Connection &m_connection;

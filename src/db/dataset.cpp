@@ -265,6 +265,12 @@ void Dataset::post()
     requireActive();
     if (!isEditing())
         return;
+    // A store opened read-only refuses every write first, with its own reason.
+    for (const auto &[name, refusal] : m_required) {
+        const int i = fieldIndex(name);
+        if (!m_connection.isReadOnly() && i >= 0 && m_buffer[i].toString().trimmed().isEmpty())
+            throw DbError(refusal, DbError::Kind::Refused);
+    }
     const RowWriter writer(m_connection, m_table, m_fields);
     Row &row = m_rows[m_view[m_current]];
     if (m_state == State::Insert)
@@ -355,6 +361,11 @@ void Dataset::setStaleRowTexts(const QString &rowGone, const QString &rowChanged
 {
     m_staleGoneText = rowGone;
     m_staleChangedText = rowChanged;
+}
+
+void Dataset::setRequiredField(const QString &fieldName, const QString &refusal)
+{
+    m_required.append({ fieldName, refusal });
 }
 
 void Dataset::refresh()

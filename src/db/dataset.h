@@ -148,6 +148,11 @@ public:
      * row is gone, or its values differ. The texts end by saying the list was read again.
      */
     void setStaleRowTexts(const QString &rowGone, const QString &rowChanged);
+    /**
+     * A field no row may be written without: post() refuses a row whose value there is null
+     * or blank with refusal (DbError::Kind::Refused), and the row stays as typed.
+     */
+    void setRequiredField(const QString &fieldName, const QString &refusal);
 
     // --- client-side order and filter
     QString sort() const { return m_sortExpression; }
@@ -255,6 +260,7 @@ private:
     QVector<QVariant> m_buffer; ///< edit buffer of the current row
     QVector<bool> m_changed; ///< which buffer values differ from the row
     bool m_modified = false;
+    QVector<std::pair<QString, QString>> m_required; ///< field name, refusal text
 
     QString m_sortExpression;
     mutable std::unordered_map<int, std::vector<QCollatorSortKey>> m_sortKeys; ///< per text field

@@ -34,4 +34,9 @@ TableDef logTableDef(const QString &name)
     return { name, { id, text("MSG", 250), text("Data", 14), integer("Nivel") } };
 }
 
+TableDef lastIdTableDef(const QString &name)
+{
+    return { name, { integer("LastId") } };
+}
+
 } // namespace belvira

@@ -12,5 +12,10 @@ namespace belvira {
 TableDef userTableDef(const QString &name);
 TableDef rightsTableDef(const QString &name);
 TableDef logTableDef(const QString &name);
+/**
+ * One row, one column (LastId): the highest user or profile id ever given, kept so that the
+ * id of a deleted user or profile is never given again.
+ */
+TableDef lastIdTableDef(const QString &name);
 
 } // namespace belvira

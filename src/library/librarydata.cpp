@@ -73,6 +73,13 @@ LibraryData::LibraryData(const QString &dataFolder, Connection::OpenMode mode, Q
         *targets[i++] = dataset;
     }
     setStaleRowTexts();
+    // Lending, returns and every search find a book or a member by its number.
+    m_query1->setRequiredField(QStringLiteral("DemirbasNo"),
+        QStringLiteral("Demirbaş numarası girilmeden kitap kaydedilemez. Lütfen kitabın "
+                       "demirbaş numarasını yazın."));
+    m_qUye->setRequiredField(QStringLiteral("UyeNo"),
+        QStringLiteral("Üye numarası girilmeden üye kaydedilemez. Lütfen üyenin numarasını "
+                       "yazın."));
     m_qOdunc->addCalculatedField({ QStringLiteral("Fark"), FieldType::Float, 0, true });
     m_qOdunc->setCalcFieldsHandler(computeOverdue);
     m_qSayi1->setSql(readingCountSql(m_connection->dialect(), ReadingCount::PerMember));

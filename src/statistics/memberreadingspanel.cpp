@@ -278,6 +278,9 @@ void MemberReadingsPanel::Edit9Change()
     if (text.isEmpty()) {
         m_acceptedNumber.clear();
         statisticsui::postAndClose(readings);
+        // No member chosen: the reading list is everybody's again (the purge goes by it).
+        readings.setFiltered(false);
+        readings.setFilter(QString());
         m_countLabel->clear();
         m_readLabel->clear();
         return;

@@ -3,7 +3,10 @@
 #include "accessfixture.h"
 #include "logindialog.h"
 #include "logindriver.h"
+#include "passwordrules.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,6 +72,33 @@ private Q_SLOTS:
         QCOMPARE(f.control().showLoginDialog(nullptr), LoginOutcome::Cancelled);
         QVERIFY(checked);
         QCOMPARE(f.control().currentUser().id, 0);
+    }
+
+    void passwordRefusesLettersOutsideTheCodePage()
+    {
+        AccessFixture f;
+        f.prepare();
+        QString kept;
+        QStringList told;
+        whenLoginDialogShown([&](LoginDialog &d) {
+            QLineEdit *password = child<QLineEdit>(d, "EditSenha");
+            QCOMPARE(password->maxLength(), MaxPasswordLength);
+            QApplication::clipboard()->setText("Ωmega1");
+            password->setFocus();
+            password->paste();
+            kept = password->text();
+            told = f.dialogs().texts();
+            // A Turkish letter is stored as it is and passes.
+            QApplication::clipboard()->setText("Çiğdem1");
+            password->paste();
+            QCOMPARE(password->text(), QString("Çiğdem1"));
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        QCOMPARE(f.control().showLoginDialog(nullptr), LoginOutcome::Cancelled);
+        QCOMPARE(kept, QString());
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(
+            told[0].contains("\"Ω\" karakteri şifrede kullanılamaz"), qPrintable(told.join("|")));
     }
 
     void textsComeFromTheTreeEachTime()

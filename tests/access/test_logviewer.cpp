@@ -2,6 +2,7 @@
 // included), filtering, deleting and the line the deletion leaves.
 #include "accessfixture.h"
 #include "logviewer.h"
+#include "useradministration.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -112,6 +113,28 @@ private Q_SLOTS:
         v.resize(v.width() + 200, v.height() + 100);
         QTest::qWait(1);
         QVERIFY(grid->width() > width);
+    }
+
+    void aDeletedUsersLinesPassToNobodyAddedAfter()
+    {
+        // Ayşe (id 3) is the newest user: deleting her frees the highest id, and the next user
+        // added must not take over her lines.
+        UserAdministration admin(f->store());
+        admin.deleteUser(3);
+        UserRow deniz;
+        deniz.id = f->store().nextId();
+        deniz.name = "Deniz";
+        deniz.login = "deniz";
+        f->store().insertUser(deniz);
+        QVERIFY(deniz.id > 3);
+
+        LogViewer v(f->control());
+        auto grid = v.findChild<QTableWidget *>("DBGrid1");
+        QCOMPARE(messages(v), (QStringList { "gece", "hata", "silinen", "sabah" }));
+        QCOMPARE(grid->item(3, 2)->text(), ""); // Ayşe's line: no name
+        v.findChild<QComboBox *>("ComboUsuario")->setCurrentText("Deniz");
+        v.findChild<QPushButton *>("btfiltro")->click();
+        QCOMPARE(messages(v), QStringList());
     }
 
     void filterByLevelAndUser()

@@ -2,7 +2,10 @@
 // and focus, what is stored, and a second change right after the first.
 #include "accessfixture.h"
 #include "passwordchangewindow.h"
+#include "passwordrules.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -180,6 +183,34 @@ private Q_SLOTS:
         }
         QCOMPARE(f.store().row(2).storedPassword, f.control().encryptPassword(stored));
         QCOMPARE(f.control().currentUser().password, stored);
+    }
+
+    void boxesRefuseLettersOutsideTheCodePage_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("current") << "EditAtu";
+        QTest::newRow("new") << "EditNova";
+        QTest::newRow("confirmation") << "EditConfirma";
+    }
+    void boxesRefuseLettersOutsideTheCodePage()
+    {
+        QFETCH(QString, box);
+        AccessFixture f;
+        f.prepare();
+        addUser(f, "kalem9");
+        QVERIFY(f.control().checkLogin("ayse", "kalem9"));
+        f.dialogs().clear();
+        PasswordChangeWindow w(f.control());
+        QLineEdit *e = edit(&w, qPrintable(box));
+        QCOMPARE(e->maxLength(), MaxPasswordLength);
+        QApplication::clipboard()->setText("Ωmega1");
+        e->paste();
+        QCOMPARE(e->text(), QString());
+        QCOMPARE(f.dialogs().texts().size(), 1);
+        QVERIFY(f.dialogs().lastText().contains("\"Ω\" karakteri şifrede kullanılamaz"));
+        QApplication::clipboard()->setText("Işık1");
+        e->paste();
+        QCOMPARE(e->text(), QString("Işık1"));
     }
 
     void changeTwiceInARow()

@@ -192,6 +192,9 @@ private Q_SLOTS:
         QTest::newRow("taken, capitals")
             << "ADMİN"
             << "\"ADMİN\" kullanıcı adını başka bir kullanıcı kullanıyor !";
+        QTest::newRow("taken, with blanks around it")
+            << " admin "
+            << "\"admin\" kullanıcı adını başka bir kullanıcı kullanıyor !";
     }
 
     void refusedLoginKeepsTheEditorOpen()
@@ -217,6 +220,164 @@ private Q_SLOTS:
         QCOMPARE(typedName, "Yeni");
         QCOMPARE(f.dialogs().texts(), QStringList { message });
         QCOMPARE(f.store().users().size(), 1);
+    }
+
+    void loginIsStoredWithoutBlanksAtEitherEnd()
+    {
+        AccessFixture f;
+        logInAdmin(f);
+        UserListWindow list(f.control(), [](const UserRow &) {});
+        f.dialogs().answerInput("kalem9");
+        saveUserEditor("Deniz", " deniz ");
+        button(&list, "btAdic")->click();
+        QCOMPARE(storedRow(f, 2)["Login"].toString(), "deniz");
+        QVERIFY(f.control().checkLogin("deniz", "kalem9"));
+
+        // A login an older version stored with its blank still counts as taken.
+        addUser(f, 3, "Boş", "bos ");
+        f.dialogs().clear();
+        bool stillOpen = false;
+        saveUserEditor("Başka", "BOS", &stillOpen);
+        button(&list, "btAdic")->click();
+        QVERIFY(stillOpen);
+        QCOMPARE(f.dialogs().texts(),
+            QStringList { "\"BOS\" kullanıcı adını başka bir kullanıcı kullanıyor !" });
+        QCOMPARE(f.store().users().size(), 3);
+    }
+
+    void passwordsAreSetWithinTheLoginBox_data()
+    {
+        QTest::addColumn<bool>("reset"); // the supervisor's reset, else a new user's password
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("message");
+        const QString tooLong = "Şifre en fazla 10 karakter olabilir";
+        const QString letter = "\"Ω\" karakteri şifrede kullanılamaz";
+        QTest::newRow("reset, 13 characters") << true << "1234567890abc" << tooLong;
+        QTest::newRow("reset, letter outside the code page") << true << "Ωmega1" << letter;
+        QTest::newRow("new user, 11 characters") << false << "kitapkalem9" << tooLong;
+        QTest::newRow("new user, letter outside the code page") << false << "Ωmega1" << letter;
+    }
+    void passwordsAreSetWithinTheLoginBox()
+    {
+        QFETCH(bool, reset);
+        QFETCH(QString, refused);
+        QFETCH(QString, message);
+        AccessFixture f;
+        logInAdmin(f);
+        addUser(f, 2, "Ayşe", "ayse");
+        UserListWindow list(f.control(), [](const UserRow &) {});
+        f.dialogs().answerInput(refused);
+        f.dialogs().answerInput("Işık10"); // asked again, mended
+        QString login = "ayse";
+        if (reset) {
+            QVERIFY(selectRow(list, "ayse", 1));
+            button(&list, "BtPass")->click();
+        } else {
+            login = "deniz";
+            saveUserEditor("Deniz", login);
+            button(&list, "btAdic")->click();
+        }
+        const auto shown = f.dialogs().shown();
+        QCOMPARE(shown.size(), 3);
+        QVERIFY2(shown[1].text.startsWith(message), qPrintable(shown[1].text));
+        QCOMPARE(shown[1].icon, Dialogs::Icon::Warning);
+        QCOMPARE(shown[2].value, refused); // what was typed, to mend
+        QVERIFY(f.control().checkLogin(login, "Işık10"));
+        QVERIFY(!f.control().checkLogin(login, "?mega1"));
+        QVERIFY(!f.control().checkLogin(login, refused.left(10)));
+    }
+
+    void idsOfDeletedUsersAndProfilesAreNeverGivenAgain()
+    {
+        AccessFixture f;
+        logInAdmin(f);
+        UserListWindow users(f.control(), [](const UserRow &) {});
+        ProfileListWindow profiles(f.control(), [](const UserRow &) {});
+        const auto addUserThroughTheEditor = [&](const QString &login) {
+            f.dialogs().answerInput("x1");
+            saveUserEditor(login, login);
+            button(&users, "btAdic")->click();
+            return users.selectedUser()->id;
+        };
+        const int ali = addUserThroughTheEditor("ali");
+        QCOMPARE(ali, 2);
+        QVERIFY(selectRow(users, "ali", 1));
+        f.dialogs().answer(QMessageBox::Yes);
+        button(&users, "BtExclui")->click();
+        QVERIFY(storedRow(f, 2).isEmpty());
+        QCOMPARE(addUserThroughTheEditor("veli"), 3);
+
+        whenModal("TIncPerfilForm", [](QWidget *editor) {
+            child<QLineEdit>(editor, "EditDescricao")->setText("Öğrenciler");
+            button(editor, "btGravar")->click();
+        });
+        button(&profiles, "btAdic")->click();
+        QCOMPARE(profiles.selectedProfile()->id, 4);
+        button(&profiles, "BtExclui")->click(); // nobody has it: no question
+        QVERIFY(storedRow(f, 4).isEmpty());
+        f.reopen(); // kept in the file, not in memory
+        QCOMPARE(addUserThroughTheEditor("can"), 5);
+    }
+
+    void profileNamesMustBeFilledAndUnique_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << ""
+                               << "Profil adı boş olamaz !";
+        QTest::newRow("blanks") << "   "
+                                << "Profil adı boş olamaz !";
+        QTest::newRow("repeated, small letters") << "öğretmenler"
+                                                 << "\"öğretmenler\" adında başka bir profil var !";
+        QTest::newRow("repeated, capitals and blanks")
+            << " ÖĞRETMENLER "
+            << "\"ÖĞRETMENLER\" adında başka bir profil var !";
+    }
+    void profileNamesMustBeFilledAndUnique()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        AccessFixture f;
+        logInAdmin(f);
+        f.store().insertProfile(2, "Öğretmenler");
+        f.store().insertProfile(3, "Öğrenciler");
+        ProfileListWindow profiles(f.control(), [](const UserRow &) {});
+        bool stillOpen = false;
+        whenModal("TIncPerfilForm", [&](QWidget *editor) {
+            child<QLineEdit>(editor, "EditDescricao")->setText(name);
+            button(editor, "btGravar")->click();
+            stillOpen = editor->isVisible();
+            QVERIFY(button(editor, "btGravar")->isEnabled());
+            editor->close();
+        });
+        button(&profiles, "btAdic")->click();
+        QVERIFY(stillOpen);
+        QCOMPARE(f.dialogs().texts(), QStringList { message });
+        QCOMPARE(f.store().profiles().size(), 2);
+
+        // Renaming to another profile's name is refused as well; to its own, in capitals, not.
+        f.dialogs().clear();
+        QVERIFY(selectRow(profiles, "Öğrenciler", 0));
+        whenModal("TIncPerfilForm", [&](QWidget *editor) {
+            child<QLineEdit>(editor, "EditDescricao")->setText(name.isEmpty() ? "" : "Öğretmenler");
+            button(editor, "btGravar")->click();
+            stillOpen = editor->isVisible();
+            editor->close();
+        });
+        button(&profiles, "BtAlt")->click();
+        QVERIFY(stillOpen);
+        QCOMPARE(f.store().row(3).name, "Öğrenciler");
+        QVERIFY(selectRow(profiles, "Öğrenciler", 0));
+        whenModal("TIncPerfilForm", [&](QWidget *editor) {
+            child<QLineEdit>(editor, "EditDescricao")->setText("ÖĞRENCİLER ");
+            button(editor, "btGravar")->click();
+            stillOpen = editor->isVisible();
+            if (stillOpen)
+                editor->close();
+        });
+        button(&profiles, "BtAlt")->click();
+        QVERIFY(!stillOpen);
+        QCOMPARE(f.store().row(3).name, "ÖĞRENCİLER");
     }
 
     void changeWritesTheBoxes()

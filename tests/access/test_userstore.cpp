@@ -2,6 +2,7 @@
 // rows, rights, ids and log; the configuration checks of the loading sequence.
 #include "accessfixture.h"
 #include "passwordcodec.h"
+#include "useradministration.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -198,6 +199,33 @@ private Q_SLOTS:
         const auto time = f.control().latestLogTime(3, "Giriş \"a_b%\"");
         QVERIFY(time);
         QCOMPARE(*time, QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
+    }
+
+    void idsStayAboveEveryIdEverGiven()
+    {
+        // A store of an older version: it kept no record of the ids it gave.
+        AccessFixture f;
+        f.store().createUsersTable();
+        f.store().createRightsTable();
+        f.store().createLogTable();
+        UserRow user;
+        user.id = 1;
+        user.login = "Admin";
+        f.store().insertUser(user);
+        f.store().appendLog(7, "Giriş yapan Kullanıcı: \"silinen\"", "20240301100000", 0);
+        f.store().grantOnce(5, "KitapListesi1");
+        QCOMPARE(f.store().nextId(), 8); // above the deleted user's log lines and rights
+
+        UserAdministration admin(f.store());
+        user.id = f.store().nextId();
+        user.login = "yeni";
+        f.store().insertUser(user);
+        admin.deleteUser(8);
+        f.store().insertProfile(9, "Öğretmenler");
+        admin.deleteProfile(9);
+        f.reopen();
+        QCOMPARE(f.store().nextId(), 10);
+        QCOMPARE(f.store().users().size(), 1);
     }
 
     void idsRowsAndRights()

@@ -185,6 +185,46 @@ private Q_SLOTS:
         QCOMPARE(f.stored("DemirbasNo", "KitapAdi IS NULL").toString(), expected);
     }
 
+    void bookWithoutInventoryNumberIsRefused_data()
+    {
+        // How the new row would be written: save, a move to another row, closing.
+        QTest::addColumn<QString>("how");
+        QTest::newRow("save") << "save";
+        QTest::newRow("first row") << "first";
+        QTest::newRow("close") << "close";
+    }
+    void bookWithoutInventoryNumberIsRefused()
+    {
+        QFETCH(QString, how);
+        EditorFixture f;
+        QVERIFY(f.show());
+        f.click(1);
+        f.field("KitapAdi")->setFocus();
+        typeKeys(f.field("KitapAdi"), "numarasız kitap");
+        if (how == "save")
+            f.click(4);
+        else if (how == "first")
+            f.click(7);
+        else
+            QTest::mouseClick(f.editor->findChild<QPushButton *>("closeButton"), Qt::LeftButton);
+
+        QCOMPARE(f.dialogs.texts().size(), 1);
+        QVERIFY2(f.dialogs.lastText().contains("Demirbaş numarası girilmeden kitap kaydedilemez"),
+            qPrintable(f.dialogs.lastText()));
+        QVERIFY(f.editor->isVisible());
+        QCOMPARE(f.query1().state(), Dataset::State::Insert);
+        QCOMPARE(f.field("KitapAdi")->text(), QString("Numarasız Kitap")); // kept as typed
+        QCOMPARE(f.storedCount(), 3);
+
+        // With its number the same row goes in.
+        f.field("DemirbasNo")->setFocus();
+        typeKeys(f.field("DemirbasNo"), "0042");
+        f.click(4);
+        QCOMPARE(f.query1().state(), Dataset::State::Browse);
+        QCOMPARE(
+            f.stored("KitapAdi", "DemirbasNo = '0042'").toString(), QString("Numarasız Kitap"));
+    }
+
     void leavingAnotherFieldPadsTheNumber()
     {
         EditorFixture f;

@@ -173,6 +173,44 @@ private Q_SLOTS:
         QCOMPARE(s.fixture.stored(77, "UyeAciklama").toString(), QString("geç getiriyor"));
     }
 
+    void memberWithoutNumberIsRefused_data()
+    {
+        // How the new row would be written: save, a move to another row, closing.
+        QTest::addColumn<QString>("how");
+        QTest::newRow("save") << "save";
+        QTest::newRow("first row") << "first";
+        QTest::newRow("close") << "close";
+    }
+    void memberWithoutNumberIsRefused()
+    {
+        QFETCH(QString, how);
+        test::ScriptedDialogs dialogs;
+        EditorSetup s;
+        QVERIFY(s.active);
+        s.click(1);
+        typeText(s.name(), "numarasız üye");
+        if (how == "save")
+            s.click(4);
+        else if (how == "first")
+            s.click(7);
+        else
+            QTest::mouseClick(s.editor.findChild<QPushButton *>("closeButton"), Qt::LeftButton);
+
+        QCOMPARE(dialogs.texts().size(), 1);
+        QVERIFY2(dialogs.lastText().contains("Üye numarası girilmeden üye kaydedilemez"),
+            qPrintable(dialogs.lastText()));
+        QVERIFY(s.editor.isVisible());
+        QCOMPARE(s.members().state(), Dataset::State::Insert);
+        QCOMPARE(s.name()->text(), QString("Numarasız Üye")); // kept as typed
+        QCOMPARE(s.fixture.storedCount(), 6);
+
+        // With its number the same row goes in.
+        typeText(s.number(), "88");
+        s.click(4);
+        QCOMPARE(s.members().state(), Dataset::State::Browse);
+        QCOMPARE(s.fixture.stored(88, "UyeAdi").toString(), QString("Numarasız Üye"));
+    }
+
     void changeIsWrittenWhenTheRowMoves()
     {
         EditorSetup s;

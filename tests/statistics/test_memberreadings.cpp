@@ -67,6 +67,23 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>("Label47")->text(), QString());
     }
 
+    void clearingTheMemberClearsTheListsFilter()
+    {
+        addReadings({ { 12, "Ayşe Kaya", "Sabah", QDate(2026, 1, 5) },
+            { 7, "Ali Veli", "Gece", QDate(2026, 1, 6) } });
+        openPage();
+        click("Button9");
+        QTest::keyClicks(child<QLineEdit>("Edit9"), "12");
+        Dataset &readings = m_data->qOkuma();
+        QVERIFY(readings.filtered());
+        click("SpeedButton4");
+        // The member is cleared: whatever reads the list next sees every record.
+        QVERIFY(!readings.filtered());
+        QCOMPARE(readings.filter(), QString());
+        readings.open();
+        QCOMPARE(readings.recordCount(), 2);
+    }
+
     void memberListClickShowsThatMemberByDate()
     {
         addMember(3, "Can Er");

@@ -23,7 +23,7 @@ bash scripts/apt-install.sh \
   libsimpleini-dev libsqlite3-dev libcurl4-openssl-dev \
   dpkg-dev file
 
-build=build-package
+build="build-package"
 extra=()
 [ -n "${BELVIRA_PACKAGE_MAINTAINER:-}" ] \
   && extra+=(-DBELVIRA_PACKAGE_MAINTAINER="$BELVIRA_PACKAGE_MAINTAINER")

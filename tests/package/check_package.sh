@@ -8,7 +8,7 @@
 # machine, so it needs root or sudo. Ends with "package: N passed, M failed"; exit status 1
 # when anything failed.
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -124,6 +124,7 @@ check "program reports version $version" \
 # shellcheck disable=SC2086 # the Exec line is a command with its arguments
 check "started from the menu entry, empty data folder: login dialog shown" \
   run_belvira "$work/new1.log" $exec_line --data-dir "$work/fresh"
+# shellcheck disable=SC2086
 check "started on the upgraded data folder: login dialog shown" \
   run_belvira "$work/new2.log" $exec_line --data-dir "$data"
 

@@ -11,6 +11,7 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Belvira: sınıf kitaplığı programı"));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
         QStringLiteral("Data.mdb, User.dat ve ayar dosyalarının klasörü."), QStringLiteral("DIR"));
     parser.addOption(dataDir);

@@ -3,6 +3,8 @@
 #include "dialect.h"
 #include "error.h"
 #include "errorguard.h"
+#include "version.h"
+#include "windowreporter.h"
 
 #include <QIcon>
 #include <QLibraryInfo>
@@ -15,14 +17,16 @@ Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     // The task-bar text. The display name is left unset on purpose: Qt would append it to
-    // every window title ("Belvira 1.2 — Belvira").
+    // every window title ("Belvira 1.2 — Belvira"). The version is the package's: --version.
     setApplicationName(QStringLiteral("Belvira"));
-    setApplicationVersion(QStringLiteral("1.2"));
+    setApplicationVersion(QString::fromUtf16(programVersion));
     // The installed menu entry (belvira.desktop) and the icon every window and the tray show.
     setDesktopFileName(QStringLiteral("belvira"));
     setWindowIcon(programIcon());
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     installQtTranslations();
+    if (qEnvironmentVariableIsSet(WindowReporter::environmentVariable()))
+        installEventFilter(new WindowReporter(this));
     // A statement waiting for another copy of the program that holds the library.
     setStoreWaitIndicator([](bool waiting) {
         if (waiting)

@@ -26,6 +26,7 @@
 #include "settingswindow.h"
 #include "statisticspage.h"
 #include "userstore.h"
+#include "version.h"
 #include "wheeltokeyfilter.h"
 
 #include <QAction>
@@ -41,7 +42,7 @@ namespace belvira {
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString baseCaption = u"Belvira 1.2"_s;
+const QString baseCaption = QString::fromUtf16(programName);
 }
 
 MainWindow::MainWindow(const QString &dataFolder, Connection::OpenMode mode, QWidget *parent)
@@ -398,7 +399,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // Nothing typed is dropped silently: it is written now, or the user hears why not.
     writePendingEdits(u"Programdan çıkarsanız bu değişiklikler kaybolacak."_s);
     const QMessageBox::StandardButton answer
-        = dialogs().message(this, u" Belvira 1.2"_s, u"Programdan çıkmak istiyor musunuz?"_s,
+        = dialogs().message(this, u" "_s + baseCaption, u"Programdan çıkmak istiyor musunuz?"_s,
             Dialogs::Icon::Question, QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
         event->accept();

@@ -2,6 +2,7 @@
 
 #include "aboutlinks.h"
 #include "shadowlabel.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -56,7 +57,7 @@ AboutBox::AboutBox(
     m_class = addLine(lines, QStringLiteral("classLabel"), className, ClassPixels);
     lines->addSpacing(6);
     m_program = addLine(
-        lines, QStringLiteral("programLabel"), QStringLiteral("Belvira 1.2"), ProgramPixels);
+        lines, QStringLiteral("programLabel"), QString::fromUtf16(programName), ProgramPixels);
 
     if (!links.isEmpty()) {
         auto *panel = new QFrame(this);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace belvira;
 using namespace Qt::StringLiterals;
@@ -18,6 +19,13 @@ using namespace Qt::StringLiterals;
 class TestProgram : public QObject
 {
     Q_OBJECT
+
+    static QProcessEnvironment offscreen()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        return env;
+    }
 
 private Q_SLOTS:
     void applicationSettings()
@@ -36,15 +44,41 @@ private Q_SLOTS:
     void programTakesTheDataFolderOption()
     {
         QProcess program;
-        program.setProcessEnvironment([] {
-            auto env = QProcessEnvironment::systemEnvironment();
-            env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-            return env;
-        }());
+        program.setProcessEnvironment(offscreen());
         program.start(QString::fromUtf8(BELVIRA_BINARY), { u"--help"_s });
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(QString::fromUtf8(program.readAllStandardOutput()).contains(u"--data-dir <DIR>"_s));
+    }
+
+    void programTellsItsVersion()
+    {
+        QProcess program;
+        program.setProcessEnvironment(offscreen());
+        program.start(QString::fromUtf8(BELVIRA_BINARY), { u"--version"_s });
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()).trimmed(), u"Belvira 1.2"_s);
+    }
+
+    // What the package test sees from outside: on an empty folder the first-start box, then
+    // the login dialog, whose Cancel ends the program normally.
+    void programReportsItsWindowsWhenAsked()
+    {
+        QTemporaryDir dir;
+        QProcess program;
+        QProcessEnvironment env = offscreen();
+        env.insert(u"BELVIRA_REPORT_WINDOWS"_s, u"1"_s);
+        program.setProcessEnvironment(env);
+        program.start(QString::fromUtf8(BELVIRA_BINARY), { u"--data-dir"_s, dir.path() });
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QStringList windows = QString::fromLocal8Bit(program.readAllStandardError()).split(u'\n');
+        windows = windows.filter(QRegularExpression(u"^window: "_s));
+        QCOMPARE(windows, (QStringList { u"window: QMessageBox"_s, u"window: TLoginForm"_s }));
+        QVERIFY(QFile::exists(dir.filePath(u"Data.mdb"_s)));
+        QVERIFY(QFile::exists(dir.filePath(u"User.dat"_s)));
     }
 
     void startCreatesTheDatabaseInTheDataFolder()

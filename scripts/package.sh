@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the Debian package dist/belvira_<version>_<arch>.deb from this checkout: installs
+# what the build needs, makes a Release build of the program alone (no tests, no benchmarks)
+# in build-package/ with Debian's hardening flags, and packs it with CPack, whose
+# dpkg-shlibdeps finds the libraries it depends on. Prints the package's path last.
+#   --version V   package (and show in the program) version V instead of the project's
+#                 VERSION; the package test builds an older one to upgrade from.
+# BELVIRA_PACKAGE_MAINTAINER="Name <address>" in the environment names the maintainer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+version=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --version) version="$2"; shift 2 ;;
+    *) echo "package.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+
+bash scripts/apt-install.sh \
+  build-essential cmake ninja-build pkg-config \
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev \
+  libsimpleini-dev libsqlite3-dev libcurl4-openssl-dev \
+  dpkg-dev file
+
+build="build-package"
+extra=()
+[ -n "${BELVIRA_PACKAGE_MAINTAINER:-}" ] \
+  && extra+=(-DBELVIRA_PACKAGE_MAINTAINER="$BELVIRA_PACKAGE_MAINTAINER")
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DBELVIRA_TESTS=OFF -DBELVIRA_BENCH=OFF -DBELVIRA_PACKAGE=ON -DBELVIRA_VERSION="$version" \
+  -DCMAKE_INSTALL_PREFIX=/usr "${launcher[@]}" "${extra[@]}" \
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  >/dev/null
+cmake --build "$build"
+
+# cpack keeps its staging folder in the build tree; only the package goes to dist/.
+rm -f "$build"/belvira_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+mkdir -p dist
+deb=$(ls "$build"/belvira_*.deb)
+mv "$deb" dist/
+echo "dist/$(basename "$deb")"

@@ -47,6 +47,31 @@ private Q_SLOTS:
         QVERIFY(QString::fromUtf8(program.readAllStandardOutput()).contains(u"--data-dir <DIR>"_s));
     }
 
+    void emptyDataFolderOptionIsRefused_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blanks") << u"   "_s;
+    }
+    void emptyDataFolderOptionIsRefused()
+    {
+        // A script with an unset variable: the default folder must not be taken instead.
+        QFETCH(QString, value);
+        QTemporaryDir home;
+        QProcess program;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        env.insert(u"XDG_DATA_HOME"_s, home.path());
+        program.setProcessEnvironment(env);
+        program.start(QString::fromUtf8(BELVIRA_BINARY), { u"--data-dir"_s, value });
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY(program.exitCode() != 0);
+        const QString said = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(said.contains(u"--data-dir boş"_s), qPrintable(said));
+        QVERIFY(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+
     void startCreatesTheDatabaseInTheDataFolder()
     {
         QTemporaryDir dir;

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 
@@ -91,6 +92,41 @@ private Q_SLOTS:
             QStringList({ u"Yeni Giriş:\n\nKullanıcı Adı : Admin\nŞifre : Vorek\n\n"
                           u"Kullanıcı yetkilerini ayarlayın"_s,
                 u"Kullanıcı adı ve şifresi doğrulandı. Giriş başarılı."_s }));
+    }
+
+    void anEmptiedUserStoreIsAskedAboutNotRebuilt_data()
+    {
+        QTest::addColumn<bool>("rebuild");
+        QTest::newRow("quit") << false;
+        QTest::newRow("rebuild") << true;
+    }
+    void anEmptiedUserStoreIsAskedAboutNotRebuilt()
+    {
+        QFETCH(bool, rebuild);
+        QTemporaryDir dir;
+        {
+            QFile users(dir.filePath(u"User.dat"_s)); // emptied by a full disk, say
+            QVERIFY(users.open(QIODevice::WriteOnly));
+        }
+        test::ScriptedDialogs dialogs;
+        dialogs.answer(rebuild ? QMessageBox::Yes : QMessageBox::No);
+        test::whenLoginDialogShown(
+            [](LoginDialog &d) { test::typeLogin(d, u"Admin"_s, u"Vorek"_s); });
+        int exitCode = 0;
+        auto window = Program::start(dir.path(), &exitCode);
+        QVERIFY(dialogs.shown().first().text.contains(u"User.dat boş (0 bayt)"_s));
+        if (!rebuild) {
+            QVERIFY(!window);
+            QVERIFY(exitCode != 0);
+            QCOMPARE(dialogs.shown().size(), 1);
+            QCOMPARE(QFileInfo(dir.filePath(u"User.dat"_s)).size(), qint64(0));
+            return;
+        }
+        QVERIFY(window);
+        // Only now the first administrator, announced as at a first start.
+        QCOMPARE(dialogs.shown().size(), 3);
+        QVERIFY(dialogs.shown().at(1).text.startsWith(u"Yeni Giriş:"_s));
+        QCOMPARE(QDir(dir.path()).entryList({ u"User.dat.bozuk-*"_s }).size(), 1);
     }
 
     void runWindowsAreCreatedInOrder()

@@ -3,6 +3,7 @@
 #include "program.h"
 
 #include <QCommandLineParser>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -17,8 +18,18 @@ int main(int argc, char *argv[])
     parser.addOption(dataDir);
     parser.process(app);
 
+    // An empty value is what a script passes with an unset variable: the default folder
+    // would then be a real teacher's files, so it is refused rather than taken.
+    const QString requested = parser.value(dataDir);
+    if (parser.isSet(dataDir) && requested.trimmed().isEmpty()) {
+        std::fputs("belvira: --data-dir boş verildi; veri klasörünü yazın ya da seçeneği hiç "
+                   "vermeyin (varsayılan klasör kullanılır).\n",
+            stderr);
+        return 2;
+    }
+
     int exitCode = 1;
-    const auto window = belvira::Program::start(parser.value(dataDir), &exitCode);
+    const auto window = belvira::Program::start(requested, &exitCode);
     if (!window)
         return exitCode;
     return app.exec();

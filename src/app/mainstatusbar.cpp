@@ -46,4 +46,14 @@ void MainStatusBar::showLongHint(const QString &longPart)
     m_hint->setText(u" "_s + longPart);
 }
 
+void MainStatusBar::showReadOnlyMark()
+{
+    auto mark = new QLabel(u" Salt okunur: değişiklikler kaydedilmez "_s, this);
+    mark->setObjectName(u"readOnlyMark"_s);
+    mark->setFrameShape(QFrame::Panel);
+    mark->setFrameShadow(QFrame::Sunken);
+    mark->setStyleSheet(u"QLabel { color: white; background: #b00020; font-weight: bold; }"_s);
+    addPermanentWidget(mark);
+}
+
 } // namespace belvira

@@ -43,7 +43,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString baseCaption = QString::fromUtf16(programName);
-}
+const QString readOnlyCaption = u" [SALT OKUNUR: değişiklikler kaydedilmez]"_s;
+} // namespace
 
 MainWindow::MainWindow(const QString &dataFolder, Connection::OpenMode mode, QWidget *parent)
     : QMainWindow(parent)
@@ -62,6 +63,10 @@ MainWindow::MainWindow(const QString &dataFolder, Connection::OpenMode mode, QWi
     addToolBar(Qt::TopToolBarArea, m_toolBar);
     m_statusBar = new MainStatusBar(this);
     setStatusBar(m_statusBar);
+    if (m_data->connection().isReadOnly()) {
+        m_statusBar->showReadOnlyMark();
+        updateCaption();
+    }
 
     auto central = new QWidget(this);
     central->setObjectName(u"centralArea"_s);
@@ -251,7 +256,11 @@ void MainWindow::setSchoolNameSource(std::function<QString()> source)
 void MainWindow::updateCaption()
 {
     const QString school = m_schoolName ? m_schoolName() : QString();
-    setWindowTitle(school.isEmpty() ? baseCaption : baseCaption + u" - "_s + school);
+    QString caption = school.isEmpty() ? baseCaption : baseCaption + u" - "_s + school;
+    // A library opened read-only says so for as long as it stays open that way.
+    if (m_data->connection().isReadOnly())
+        caption += readOnlyCaption;
+    setWindowTitle(caption);
 }
 
 void MainWindow::applyRights()

@@ -157,6 +157,8 @@ private:
     void wireRunWindows();
     void loadLocalSettings();
     void saveLocalSettings();
+    /** Before a backup: pending edits and settings files not made yet are written. */
+    bool prepareBackup();
     void GorunumAyarlariExecute();
     void connectMenu();
     void connectCommands();

@@ -27,6 +27,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QProcess>
@@ -87,6 +89,7 @@ void MainWindow::wireRunWindows()
         });
     }
     if (BackupWindow *backup = w.backup) {
+        backup->setBeforeBackup([this] { return prepareBackup(); });
         // The restored files are in place; a new run opens them and asks for a login again.
         // Leaving without the close steps keeps this run's Belvira.ini from overwriting
         // the restored one.
@@ -96,6 +99,21 @@ void MainWindow::wireRunWindows()
             QCoreApplication::exit(0);
         });
     }
+}
+
+bool MainWindow::prepareBackup()
+{
+    // The backup holds what the screen shows: edits still pending are written first, as
+    // before a repair; a refused write keeps the backup from starting.
+    if (!writePendingEdits(u"Yedekleme başlatılmadı."_s))
+        return false;
+    // Before the first close of a new folder there is no Belvira.ini yet: it is written now,
+    // as the window stands. A failed write is told here and named again by the backup.
+    if (!QFileInfo::exists(QDir(m_dataFolder).filePath(LocalSettings::fileName())))
+        saveLocalSettings();
+    if (SettingsWindow *settings = m_runWindows.settings)
+        settings->createFileIfMissing();
+    return true;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "librarycheck.h"
 #include "mainwindow.h"
 #include "startupwindows.h"
+#include "userstore.h"
 
 #include <QScreen>
 
@@ -35,6 +36,8 @@ std::unique_ptr<MainWindow> Program::start(const QString &requestedDataDir, int 
         const std::optional<Connection::OpenMode> mode = checkLibraryAtStart(folder);
         if (!mode)
             return nullptr;
+        if (!checkUserStoreAtStart(folder, UserStore::Names().users))
+            return nullptr;
         auto window = std::make_unique<MainWindow>(folder, *mode);
         if (!logIn(*window, exitCode))
             return nullptr;
@@ -49,11 +52,11 @@ std::unique_ptr<MainWindow> Program::start(const QString &requestedDataDir, int 
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
-    dialogs().error(nullptr,
-        u"Belvira başlatılamadı: veri klasörü ya da veritabanı açılamadı."
-        "\n\n"_s
-            + failure,
-        u"Belvira"_s);
+    const QString text
+        = u"Belvira başlatılamadı: veri klasörü ya da veritabanı açılamadı.\n\n"_s + failure;
+    // Also on standard error, for a script that started the program.
+    qWarning("%s", qUtf8Printable(text));
+    dialogs().error(nullptr, text, u"Belvira"_s);
     return nullptr;
 }
 

@@ -80,9 +80,13 @@ void Connection::openSqlite(const QString &path, const QVector<TableDef> &schema
         const QStringList problems = schemaProblems();
         if (!problems.isEmpty())
             throw StoreDamagedError(path, problems, holdsForeignTables());
+    } catch (const StoreDamagedError &) {
+        close();
+        throw;
     } catch (const DbError &e) {
         close();
-        if (e.kind() == DbError::Kind::Damaged)
+        // A file held by another program is not damaged: the caller hears that it is busy.
+        if (e.kind() == DbError::Kind::Busy)
             throw;
         // A file that is not a database, or cannot be read at all.
         throw StoreDamagedError(path, { e.message() }, false);

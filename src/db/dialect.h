@@ -128,7 +128,8 @@ public:
 
     /**
      * The error to throw for a failed statement: the store's native code says whether it was
-     * held by another copy (Busy), refused a write or is damaged (WriteFailed), with a Turkish
+     * held by another program (Busy), refused a write (WriteFailed: read-only, full, damaged)
+     * or could not be read because the file is damaged or unreadable (Damaged), with a Turkish
      * reason in front of the store's own text. Other failures of writes are WriteFailed, of
      * reads Internal.
      */

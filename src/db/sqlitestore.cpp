@@ -28,13 +28,34 @@ int waitForStore(void *data, int attempt)
     return 1;
 }
 
+bool isBusy(int primary)
+{
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+/** A read that failed for these could not be carried out; nothing was to be saved. */
+QString readReasonFor(int primary)
+{
+    switch (primary) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("Veritabanı dosyası bozuk; istenen kayıtlar okunamadı.");
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Veritabanı dosyası okunamadı (disk hatası).");
+    default:
+        return {};
+    }
+}
+
 QString reasonFor(int primary)
 {
     switch (primary) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("Veritabanı şu anda başka bir Belvira penceresinde kullanılıyor. "
-                              "Birkaç saniye sonra yeniden deneyin.");
+        return QStringLiteral("Veritabanı şu anda başka bir Belvira penceresinde kullanılıyor ya "
+                              "da başka bir program tarafından kilitli tutuluyor; dosya bozuk "
+                              "değil. Birkaç saniye sonra yeniden deneyin.");
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
@@ -67,12 +88,17 @@ DbError SqliteDialect::storeError(const QString &nativeCode, const QString &text
 {
     bool ok = false;
     const int primary = nativeCode.toInt(&ok) & 0xff;
+    if (ok && !write && !isBusy(primary)) {
+        // A damaged or unreadable file met while reading is said as such, never as a
+        // change that could not be saved.
+        if (const QString reason = readReasonFor(primary); !reason.isEmpty())
+            return DbError(
+                reason + QStringLiteral("\n(") + text + QLatin1Char(')'), DbError::Kind::Damaged);
+    }
     const QString reason = ok ? reasonFor(primary) : QString();
     if (reason.isEmpty())
         return Dialect::storeError(nativeCode, text, write);
-    const DbError::Kind kind = primary == SQLITE_BUSY || primary == SQLITE_LOCKED
-        ? DbError::Kind::Busy
-        : DbError::Kind::WriteFailed;
+    const DbError::Kind kind = isBusy(primary) ? DbError::Kind::Busy : DbError::Kind::WriteFailed;
     return DbError(reason + QStringLiteral("\n(") + text + QLatin1Char(')'), kind);
 }
 
@@ -100,6 +126,11 @@ StoreCheck SqliteDialect::checkStore(const QSqlDatabase &db) const
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("PRAGMA quick_check(20)"))) {
+        // A file held by another program is sound as far as anyone knows: say it is busy.
+        bool ok = false;
+        const int primary = q.lastError().nativeErrorCode().toInt(&ok) & 0xff;
+        if (ok && isBusy(primary))
+            throw storeError(q.lastError().nativeErrorCode(), q.lastError().databaseText(), false);
         result.readable = false;
         result.damage.append(q.lastError().databaseText());
         return result;

@@ -64,6 +64,9 @@ QStringList BackupJob::run(const QString &dataFolder, const QString &folder,
                 });
             } catch (const DbError &e) {
                 failures.append(e.message());
+            } catch (const std::exception &e) {
+                // One file that cannot be copied keeps none of the others from the backup.
+                failures.append(file.name + QStringLiteral(": ") + QString::fromUtf8(e.what()));
             }
         } else if (const QString reason = copyPlainFile(from, to); !reason.isEmpty()) {
             failures.append(reason);
@@ -76,7 +79,9 @@ QStringList BackupJob::run(const QString &dataFolder, const QString &folder,
 
 QString BackupJob::copyPlainFile(const QString &source, const QString &target)
 {
-    const auto failure = [](const QString &path, const QString &reason) {
+    // Under the string builder a lambda without "-> QString" would hand back references to
+    // its temporaries, freed before the caller reads them.
+    const auto failure = [](const QString &path, const QString &reason) -> QString {
         return QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
     };
     QFile in(source);

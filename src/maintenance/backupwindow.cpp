@@ -202,6 +202,22 @@ void BackupWindow::showProgress(int percent)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+BackupWindow::WorkingState::WorkingState(BackupWindow *window)
+    : m_window(window)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_window->m_backupButton->setEnabled(false);
+    m_window->m_restoreButton->setEnabled(false);
+}
+
+BackupWindow::WorkingState::~WorkingState()
+{
+    m_window->m_progress->setValue(0);
+    m_window->m_backupButton->setEnabled(true);
+    m_window->m_restoreButton->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
 void BackupWindow::BitBtn1Click()
 {
     BackupJob::Items items;
@@ -212,14 +228,16 @@ void BackupWindow::BitBtn1Click()
         dialogs().warning(this, QStringLiteral("Yedekleme için seçim yapılmadı !"));
         return;
     }
+    if (m_beforeBackup && !m_beforeBackup())
+        return;
     const QString folder = backupFolder();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_backupButton->setEnabled(false);
-    const QStringList failures = BackupJob::run(m_dataFolder, folder, BackupJob::files(items),
-        [this](int, int percent) { showProgress(percent); });
-    m_progress->setValue(0);
-    m_backupButton->setEnabled(true);
-    QApplication::restoreOverrideCursor();
+    QStringList failures;
+    {
+        // Whatever the copy throws, the window is left usable: normal cursor, button on.
+        const WorkingState working(this);
+        failures = BackupJob::run(m_dataFolder, folder, BackupJob::files(items),
+            [this](int, int percent) { showProgress(percent); });
+    }
     if (failures.isEmpty()) {
         dialogs().information(this, QStringLiteral("Yedekleme işlemi başarıyla tamamlandı."));
     } else {

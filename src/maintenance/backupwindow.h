@@ -33,6 +33,16 @@ public:
     /** The backup folder a click on "Yedekle" writes to. */
     QString backupFolder() const;
 
+    /**
+     * What runs before a backup: writes what the program holds but has not written yet
+     * (pending edits, a settings file not made yet). False when that failed and was told;
+     * the backup does not start then.
+     */
+    void setBeforeBackup(std::function<bool()> beforeBackup)
+    {
+        m_beforeBackup = std::move(beforeBackup);
+    }
+
     /** What runs after a successful restore (the program restarts on the restored files). */
     void setAfterRestore(std::function<void()> afterRestore)
     {
@@ -45,6 +55,19 @@ public Q_SLOTS:
     void restoreClick(); ///< "Geri Yükle": a backup back into the data folder
 
 private:
+    /** The hourglass and the disabled buttons of a backup or restore at work, undone on leaving. */
+    class WorkingState
+    {
+    public:
+        explicit WorkingState(BackupWindow *window);
+        ~WorkingState();
+        WorkingState(const WorkingState &) = delete;
+        WorkingState &operator=(const WorkingState &) = delete;
+
+    private:
+        BackupWindow *m_window;
+    };
+
     void fillVolumes();
     /** Shows the folders of a volume (or the home folder) in the tree. */
     void showVolume(const QString &root);
@@ -65,6 +88,7 @@ private:
     QLabel *m_target = nullptr;
     QPushButton *m_backupButton = nullptr;
     QPushButton *m_restoreButton = nullptr;
+    std::function<bool()> m_beforeBackup;
     std::function<void()> m_afterRestore;
 };
 

@@ -52,19 +52,21 @@ void BackupWindow::restoreClick()
         return;
     }
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString refusal = BackupRestore::refusal(folder, entries);
+    QString refusal;
     QString safety;
     QString failure;
-    if (refusal.isEmpty()) {
-        try {
-            safety = BackupRestore::setAside(m_dataFolder, entries);
-            BackupRestore::putInPlace(folder, entries, m_dataFolder, safety);
-        } catch (const DbError &e) {
-            failure = e.message();
+    {
+        const WorkingState working(this);
+        refusal = BackupRestore::refusal(folder, entries);
+        if (refusal.isEmpty()) {
+            try {
+                safety = BackupRestore::setAside(m_dataFolder, entries);
+                BackupRestore::putInPlace(folder, entries, m_dataFolder, safety);
+            } catch (const DbError &e) {
+                failure = e.message();
+            }
         }
     }
-    QApplication::restoreOverrideCursor();
 
     if (!refusal.isEmpty()) {
         dialogs().error(this,

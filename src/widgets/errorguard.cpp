@@ -42,7 +42,8 @@ QString userText(const DbError &error)
     case DbError::Kind::WriteFailed:
         return QStringLiteral("İstenen değişiklik kaydedilemedi.\n\n") + error.message();
     case DbError::Kind::Busy:
-        return QStringLiteral("İstenen değişiklik yapılamadı.\n\n") + error.message();
+        // A read can meet a held store as well as a write: nothing is said to be lost.
+        return QStringLiteral("İstenen işlem şu anda yapılamadı.\n\n") + error.message();
     default:
         return error.message();
     }

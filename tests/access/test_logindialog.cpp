@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,6 +194,49 @@ private Q_SLOTS:
         QCOMPARE(f.control().showLoginDialog(nullptr), LoginOutcome::LoggedIn);
         QCOMPARE(f.dialogs().texts(), QStringList(4, "Geçeriz kullanıcı şifresi !"));
         QCOMPARE(f.dialogs().shown().first().icon, Dialogs::Icon::Warning);
+    }
+
+    void aDamagedStoreIsToldAsDamagedNotAsAFailedSave()
+    {
+        AccessFixture f;
+        f.prepare();
+        {
+            // Enough rows for the users table to need pages of its own beyond its root.
+            Transaction tx(f.connection());
+            for (int n = 2; n < 400; ++n) {
+                UserRow u;
+                u.id = n;
+                u.name = QString("Kullanıcı %1").arg(n);
+                u.login = QString("kullanici%1").arg(n);
+                f.store().insertUser(u);
+            }
+            tx.commit();
+        }
+        const int root = f.connection()
+                             .scalar("SELECT rootpage FROM sqlite_master WHERE name = 'UCCadUser'")
+                             .toInt();
+        const int pageSize = f.connection().scalar("PRAGMA page_size").toInt();
+        QVERIFY(root > 1);
+        f.connection().close();
+        {
+            QFile file(f.path());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(qint64(root - 1) * pageSize));
+            file.write(QByteArray(100, char(0xA5)));
+        }
+        f.reopen();
+        whenLoginDialogShown([&](LoginDialog &d) {
+            typeLogin(d, "Admin", "Vorek");
+            QVERIFY(d.isVisible());
+            child<QPushButton>(d, "BtCancela")->click();
+        });
+        QCOMPARE(f.control().showLoginDialog(nullptr), LoginOutcome::Cancelled);
+        QCOMPARE(f.dialogs().shown().size(), 1);
+        const QString text = f.dialogs().lastText();
+        // Nothing was being saved: the box names the damaged file as the cause.
+        QVERIFY2(!text.contains("kaydedilemedi"), qPrintable(text));
+        QVERIFY2(text.contains("bozuk"), qPrintable(text));
+        QVERIFY2(text.contains("okunamadı"), qPrintable(text));
     }
 
     void attemptsAreCountedPerDialog()

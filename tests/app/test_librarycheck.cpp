@@ -1,24 +1,35 @@
-// The library file is checked at start: a damaged or foreign file is reported and never
-// written to; the user opens it read-only or quits. A new or empty file is set up silently.
+// The store files are checked at start: a damaged or foreign library is reported and never
+// written to; the user opens it read-only or quits. A new folder is set up silently, but an
+// emptied or damaged store of a folder in use is told, and the user rebuilds it or quits. A
+// file only held by another program is said to be busy, not damaged.
 #include "connection.h"
 #include "dataset.h"
 #include "error.h"
 #include "errorguard.h"
 #include "librarycheck.h"
 #include "librarydata.h"
+#include "mainwindow.h"
 #include "scripteddialogs.h"
 #include "testdata.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace belvira;
 
 namespace {
+
+enum class UserStoreState { Empty, NoTables, NoUsersTable, NotADatabase };
+
+/** Every file of folder with its hash: what a check that writes nothing leaves alone. */
+QMap<QString, QByteArray> folderState(const QString &folder);
 
 enum class Damage { BookPage, MissingColumn, MissingTable, ForeignFile, NotADatabase };
 
@@ -43,6 +54,67 @@ void runSql(const QString &path, const QStringList &statements)
     }
     QSqlDatabase::removeDatabase("other-tool");
 }
+
+QMap<QString, QByteArray> folderState(const QString &folder)
+{
+    QMap<QString, QByteArray> state;
+    for (const QString &name : QDir(folder).entryList(QDir::Files))
+        state.insert(name, fileHash(QDir(folder).filePath(name)));
+    return state;
+}
+
+void makeUserStore(const QString &folder, UserStoreState state)
+{
+    const QString path = folder + "/User.dat";
+    switch (state) {
+    case UserStoreState::Empty: {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        break;
+    }
+    case UserStoreState::NoTables:
+        runSql(path, { "PRAGMA user_version = 3" }); // a database file, no table in it
+        break;
+    case UserStoreState::NoUsersTable:
+        runSql(path,
+            { "CREATE TABLE UCCadUser (IdUser INTEGER, Login TEXT)",
+                "CREATE TABLE UCCadPerm (IdUser INTEGER, Modulo TEXT, ObjName TEXT)",
+                "INSERT INTO UCCadPerm VALUES (1, 'NewProject', 'Segurana1')",
+                "DROP TABLE UCCadUser" });
+        break;
+    case UserStoreState::NotADatabase: {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("kullanıcılar\n").repeated(300));
+        break;
+    }
+    }
+    QVERIFY(QFile::exists(path));
+}
+
+/** Holds the file the way another program can: no other connection may even read it. */
+struct ExclusiveLock
+{
+    explicit ExclusiveLock(const QString &path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "lock-holder");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("PRAGMA locking_mode = EXCLUSIVE"));
+        QVERIFY(q.exec("BEGIN EXCLUSIVE"));
+        QVERIFY(q.exec("CREATE TABLE held_by_another_program (x INTEGER)"));
+    }
+    ~ExclusiveLock()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database("lock-holder", false);
+            QSqlQuery(db).exec("ROLLBACK");
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("lock-holder");
+    }
+};
 
 void makeLibrary(const QString &folder, int books)
 {
@@ -72,6 +144,7 @@ int bookTableRootPage(const QString &path)
 } // namespace
 
 Q_DECLARE_METATYPE(Damage)
+Q_DECLARE_METATYPE(UserStoreState)
 
 class TestLibraryCheck : public QObject
 {
@@ -209,6 +282,161 @@ private Q_SLOTS:
         QVERIFY(data.qOdunc().hasField("VTarih"));
         QCOMPARE(checkLibraryAtStart(dir.path()), std::optional(Connection::OpenMode::ReadWrite));
         QVERIFY(dialogs.shown().isEmpty());
+    }
+
+    void aDamagedUserStoreIsToldNeverRebuiltSilently_data()
+    {
+        QTest::addColumn<UserStoreState>("state");
+        QTest::addColumn<QString>("finding");
+        QTest::newRow("zero bytes") << UserStoreState::Empty << "User.dat boş (0 bayt)";
+        QTest::newRow("no tables") << UserStoreState::NoTables << "User.dat içinde hiç tablo yok";
+        QTest::newRow("users table gone")
+            << UserStoreState::NoUsersTable << "'UCCadUser' (kullanıcılar) tablosu yok";
+        QTest::newRow("not a database") << UserStoreState::NotADatabase << "User.dat okunamıyor";
+    }
+    void aDamagedUserStoreIsToldNeverRebuiltSilently()
+    {
+        QFETCH(UserStoreState, state);
+        QFETCH(QString, finding);
+        QTemporaryDir dir;
+        makeLibrary(dir.path(), 2);
+        makeUserStore(dir.path(), state);
+        const auto before = folderState(dir.path());
+        const QByteArray users = fileHash(dir.filePath("User.dat"));
+
+        // Quit: told what was found, nothing written or moved.
+        test::ScriptedDialogs dialogs;
+        dialogs.answer(QMessageBox::No);
+        QVERIFY(!checkUserStoreAtStart(dir.path(), "UCCadUser"));
+        QCOMPARE(dialogs.shown().size(), 1);
+        QCOMPARE(dialogs.shown().first().icon, Dialogs::Icon::Critical);
+        QVERIFY2(dialogs.lastText().contains(finding), qPrintable(dialogs.lastText()));
+        QVERIFY(dialogs.lastText().contains("yeniden kurulsun mu"));
+        QCOMPARE(folderState(dir.path()), before);
+
+        // Rebuild: the old file is kept under another name, and the start goes on without
+        // a User.dat, as a first start does.
+        dialogs.clear();
+        dialogs.answer(QMessageBox::Yes);
+        QVERIFY(checkUserStoreAtStart(dir.path(), "UCCadUser"));
+        QVERIFY(!QFile::exists(dir.filePath("User.dat")));
+        const QStringList kept = QDir(dir.path()).entryList({ "User.dat.bozuk-*" });
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(fileHash(dir.filePath(kept.first())), users);
+        QVERIFY(dialogs.shown().first().text.contains(kept.first()));
+    }
+
+    void aSoundOrMissingUserStoreIsNotAsked_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::newRow("no User.dat") << false;
+        QTest::newRow("users table in other letter case") << true;
+    }
+    void aSoundOrMissingUserStoreIsNotAsked()
+    {
+        QFETCH(bool, present);
+        QTemporaryDir dir;
+        makeLibrary(dir.path(), 1);
+        if (present)
+            runSql(dir.filePath("User.dat"), { "CREATE TABLE uccaduser (IdUser INTEGER)" });
+        const auto before = folderState(dir.path());
+        test::ScriptedDialogs dialogs;
+        QVERIFY(checkUserStoreAtStart(dir.path(), "UCCadUser"));
+        QVERIFY(dialogs.shown().isEmpty());
+        QCOMPARE(folderState(dir.path()), before);
+    }
+
+    void anEmptyLibraryBesideItsUsersIsTold()
+    {
+        QTemporaryDir dir;
+        runSql(dir.filePath("User.dat"), { "CREATE TABLE UCCadUser (IdUser INTEGER)" });
+        {
+            QFile file(dir.filePath("Data.mdb"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const auto before = folderState(dir.path());
+        test::ScriptedDialogs dialogs;
+        dialogs.answer(QMessageBox::No);
+        QVERIFY(!checkLibraryAtStart(dir.path()));
+        QCOMPARE(dialogs.shown().size(), 1);
+        QVERIFY2(
+            dialogs.lastText().contains("Data.mdb) boş (0 bayt)"), qPrintable(dialogs.lastText()));
+        QCOMPARE(folderState(dir.path()), before);
+
+        dialogs.answer(QMessageBox::Yes);
+        QCOMPARE(checkLibraryAtStart(dir.path()), std::optional(Connection::OpenMode::ReadWrite));
+        QCOMPARE(QDir(dir.path()).entryList({ "Data.mdb.bozuk-*" }).size(), 1);
+        QVERIFY(!QFile::exists(dir.filePath("Data.mdb")));
+    }
+
+    void aLockedStoreIsBusyNotDamaged_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("library") << "Data.mdb";
+        QTest::newRow("user store") << "User.dat";
+    }
+    void aLockedStoreIsBusyNotDamaged()
+    {
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        makeLibrary(dir.path(), 3);
+        runSql(dir.filePath("User.dat"), { "CREATE TABLE UCCadUser (IdUser INTEGER)" });
+        const auto before = folderState(dir.path());
+        test::ScriptedDialogs dialogs;
+        {
+            ExclusiveLock lock(dir.filePath(file));
+            // Tried again once, then given up: the program ends.
+            dialogs.answer(QMessageBox::Retry);
+            dialogs.answer(QMessageBox::Cancel);
+            const bool goesOn = file == "Data.mdb" ? checkLibraryAtStart(dir.path()).has_value()
+                                                   : checkUserStoreAtStart(dir.path(), "UCCadUser");
+            QVERIFY(!goesOn);
+        }
+        QCOMPARE(dialogs.shown().size(), 2);
+        for (const auto &box : dialogs.shown()) {
+            QCOMPARE(box.buttons, QMessageBox::Retry | QMessageBox::Cancel);
+            QVERIFY2(
+                box.text.contains(file + ") şu anda başka bir program tarafından kullanılıyor"),
+                qPrintable(box.text));
+            QVERIFY2(box.text.contains("dosya bozuk değil"), qPrintable(box.text));
+            QVERIFY(!box.text.contains("okunamıyor"));
+            QVERIFY(!box.text.contains("geri yükleyin"));
+        }
+        QCOMPARE(folderState(dir.path()), before);
+        // Once the other program lets go, the same check passes.
+        dialogs.clear();
+        QCOMPARE(checkLibraryAtStart(dir.path()), std::optional(Connection::OpenMode::ReadWrite));
+        QVERIFY(checkUserStoreAtStart(dir.path(), "UCCadUser"));
+        QVERIFY(dialogs.shown().isEmpty());
+    }
+
+    void aReadOnlyLibraryIsMarkedWhileItLasts_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("read-only") << true;
+        QTest::newRow("read-write") << false;
+    }
+    void aReadOnlyLibraryIsMarkedWhileItLasts()
+    {
+        QFETCH(bool, readOnly);
+        QTemporaryDir dir;
+        if (readOnly)
+            damage(dir.path(), Damage::MissingColumn);
+        else
+            makeLibrary(dir.path(), 3);
+        test::ScriptedDialogs dialogs;
+        MainWindow window(dir.path(),
+            readOnly ? Connection::OpenMode::ReadOnly : Connection::OpenMode::ReadWrite);
+        window.resize(1024, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.windowTitle().contains("SALT OKUNUR"), readOnly);
+        auto *mark = window.statusBar()->findChild<QLabel *>("readOnlyMark");
+        QCOMPARE(mark != nullptr, readOnly);
+        if (readOnly) {
+            QVERIFY(mark->isVisible());
+            QVERIFY(mark->text().contains("değişiklikler kaydedilmez"));
+        }
     }
 };
 

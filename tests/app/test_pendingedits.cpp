@@ -1,12 +1,21 @@
 // Nothing typed is dropped: what is pending in the shared queries is written when the page
-// changes, when an editor closes and before the exit question, or the user hears why not.
+// changes, when an editor closes, before a backup and before the exit question, or the user
+// hears why not.
 #include "appfixture.h"
+#include "backupwindow.h"
 #include "connection.h"
+#include "databasefile.h"
 #include "dataset.h"
 #include "librarydata.h"
+#include "libraryschema.h"
 #include "page.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <tuple>
 
 using namespace belvira;
@@ -134,6 +143,71 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs().shown().size(), 2);
         QVERIFY(f.dialogs().shown().at(0).text.contains(u"kaybolacak"_s));
         QCOMPARE(f.dialogs().lastText(), u"Programdan çıkmak istiyor musunuz?"_s);
+    }
+
+    void backupHoldsWhatTheScreenShows_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("pending page count written first") << false;
+        QTest::newRow("refused write keeps the backup from starting") << true;
+    }
+    void backupHoldsWhatTheScreenShows()
+    {
+        QFETCH(bool, refused);
+        AppFixture f;
+        Connection &db = f.window().data().connection();
+        db.exec(u"INSERT INTO OkumaSayisi (OgrenciNo, KitapAdi, Sayfa) VALUES (1, 'Eski', 10)"_s);
+        if (refused) {
+            db.exec(u"CREATE TRIGGER refuse BEFORE UPDATE ON OkumaSayisi "
+                    u"BEGIN SELECT RAISE(ABORT, 'salt okunur'); END"_s);
+        }
+        f.start();
+        f.window().BtnMenu4Click();
+        Dataset &readings = f.window().data().qOkuma();
+        LibraryData::reopen(readings);
+        readings.setValue(u"Sayfa"_s, 250); // typed, shown, not saved yet
+
+        BackupWindow *backup = f.window().runWindows().backup;
+        QVERIFY(backup);
+        backup->setLocation(f.folder());
+        backup->findChild<QLineEdit *>(u"Edit1"_s)->setText(u"Yedek"_s);
+        f.click(backup->findChild<QPushButton *>(u"BitBtn1"_s));
+        const QString copy = QDir(f.folder()).filePath(u"Yedek/Data.mdb"_s);
+        QCOMPARE(f.dialogs().shown().size(), 1);
+        if (refused) {
+            QVERIFY(f.dialogs().lastText().contains(u"Yedekleme başlatılmadı."_s));
+            QVERIFY(f.dialogs().lastText().contains(u"salt okunur"_s));
+            QVERIFY(!QFileInfo::exists(copy));
+            QVERIFY(readings.isModified());
+            return;
+        }
+        QCOMPARE(f.dialogs().lastText(), u"Yedekleme işlemi başarıyla tamamlandı."_s);
+        QCOMPARE(databasefile::rowCounts(copy).value(u"OkumaSayisi"_s), qint64(1));
+        Connection saved;
+        saved.openSqlite(copy, libraryTables(), Connection::OpenMode::ReadOnly);
+        QCOMPARE(saved.scalar(u"SELECT Sayfa FROM OkumaSayisi"_s).toInt(), 250);
+    }
+
+    void firstSessionBackupHoldsEveryFile()
+    {
+        // A new folder before its first close: Belvira.ini has never been written.
+        AppFixture f;
+        f.start();
+        QVERIFY(!QFileInfo::exists(QDir(f.folder()).filePath(u"Belvira.ini"_s)));
+        BackupWindow *backup = f.window().runWindows().backup;
+        QVERIFY(backup);
+        backup->setLocation(f.folder());
+        backup->findChild<QLineEdit *>(u"Edit1"_s)->setText(u"Yedek"_s);
+        backup->findChild<QCheckBox *>(u"CheckBox2"_s)->setChecked(true); // "Ayar Dosyaları"
+        QPushButton *button = backup->findChild<QPushButton *>(u"BitBtn1"_s);
+        f.click(button);
+        QCOMPARE(f.dialogs().texts(), QStringList { u"Yedekleme işlemi başarıyla tamamlandı."_s });
+        const QDir copy(QDir(f.folder()).filePath(u"Yedek"_s));
+        for (const QString &name :
+            { u"Data.mdb"_s, u"User.dat"_s, u"Settings.ini"_s, u"Belvira.ini"_s })
+            QVERIFY2(copy.exists(name), qPrintable(name));
+        QVERIFY(button->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
@@ -81,6 +82,31 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(dir.filePath(u"User.dat"_s)));
     }
 
+    void emptyDataFolderOptionIsRefused_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blanks") << u"   "_s;
+    }
+    void emptyDataFolderOptionIsRefused()
+    {
+        // A script with an unset variable: the default folder must not be taken instead.
+        QFETCH(QString, value);
+        QTemporaryDir home;
+        QProcess program;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        env.insert(u"XDG_DATA_HOME"_s, home.path());
+        program.setProcessEnvironment(env);
+        program.start(QString::fromUtf8(BELVIRA_BINARY), { u"--data-dir"_s, value });
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY(program.exitCode() != 0);
+        const QString said = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(said.contains(u"--data-dir boş"_s), qPrintable(said));
+        QVERIFY(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+
     void startCreatesTheDatabaseInTheDataFolder()
     {
         QTemporaryDir dir;
@@ -100,6 +126,41 @@ private Q_SLOTS:
             QStringList({ u"Yeni Giriş:\n\nKullanıcı Adı : Admin\nŞifre : Vorek\n\n"
                           u"Kullanıcı yetkilerini ayarlayın"_s,
                 u"Kullanıcı adı ve şifresi doğrulandı. Giriş başarılı."_s }));
+    }
+
+    void anEmptiedUserStoreIsAskedAboutNotRebuilt_data()
+    {
+        QTest::addColumn<bool>("rebuild");
+        QTest::newRow("quit") << false;
+        QTest::newRow("rebuild") << true;
+    }
+    void anEmptiedUserStoreIsAskedAboutNotRebuilt()
+    {
+        QFETCH(bool, rebuild);
+        QTemporaryDir dir;
+        {
+            QFile users(dir.filePath(u"User.dat"_s)); // emptied by a full disk, say
+            QVERIFY(users.open(QIODevice::WriteOnly));
+        }
+        test::ScriptedDialogs dialogs;
+        dialogs.answer(rebuild ? QMessageBox::Yes : QMessageBox::No);
+        test::whenLoginDialogShown(
+            [](LoginDialog &d) { test::typeLogin(d, u"Admin"_s, u"Vorek"_s); });
+        int exitCode = 0;
+        auto window = Program::start(dir.path(), &exitCode);
+        QVERIFY(dialogs.shown().first().text.contains(u"User.dat boş (0 bayt)"_s));
+        if (!rebuild) {
+            QVERIFY(!window);
+            QVERIFY(exitCode != 0);
+            QCOMPARE(dialogs.shown().size(), 1);
+            QCOMPARE(QFileInfo(dir.filePath(u"User.dat"_s)).size(), qint64(0));
+            return;
+        }
+        QVERIFY(window);
+        // Only now the first administrator, announced as at a first start.
+        QCOMPARE(dialogs.shown().size(), 3);
+        QVERIFY(dialogs.shown().at(1).text.startsWith(u"Yeni Giriş:"_s));
+        QCOMPARE(QDir(dir.path()).entryList({ u"User.dat.bozuk-*"_s }).size(), 1);
     }
 
     void runWindowsAreCreatedInOrder()

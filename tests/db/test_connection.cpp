@@ -2,6 +2,7 @@
 #include "error.h"
 #include "libraryschema.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -97,6 +98,70 @@ private Q_SLOTS:
         QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(UyeNo) FROM Uyeler")).toString(),
             QStringLiteral("1"));
         QVERIFY(!db.inTransaction());
+    }
+
+    void failuresNameTheCauseTheStoreGives_data()
+    {
+        QTest::addColumn<bool>("locked"); // else a damaged page
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("said");
+        const QString read = QStringLiteral("SELECT COUNT(*) FROM Satirlar WHERE Ad LIKE 'x%'");
+        const QString write = QStringLiteral("UPDATE Satirlar SET Ad = 'y'");
+        QTest::newRow("damaged, read")
+            << false << read << int(DbError::Kind::Damaged) << "bozuk; istenen kayıtlar okunamadı";
+        QTest::newRow("damaged, write")
+            << false << write << int(DbError::Kind::WriteFailed) << "Veritabanı dosyası bozuk.";
+        QTest::newRow("locked, read")
+            << true << read << int(DbError::Kind::Busy) << "dosya bozuk değil";
+        QTest::newRow("locked, write")
+            << true << write << int(DbError::Kind::Busy) << "dosya bozuk değil";
+    }
+    void failuresNameTheCauseTheStoreGives()
+    {
+        QFETCH(bool, locked);
+        QFETCH(QString, sql);
+        QFETCH(int, kind);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("cause.db"));
+        int root = 0;
+        {
+            Connection db;
+            db.openSqlite(path, {});
+            db.exec(QStringLiteral("CREATE TABLE Satirlar (Ad TEXT)"));
+            Transaction tx(db);
+            for (int n = 0; n < 500; ++n)
+                db.exec(QStringLiteral("INSERT INTO Satirlar VALUES (:a)"),
+                    { { QStringLiteral("a"), QStringLiteral("satır %1").arg(n).repeated(4) } });
+            tx.commit();
+            root = db.scalar(QStringLiteral(
+                                 "SELECT rootpage FROM sqlite_master WHERE name = 'Satirlar'"))
+                       .toInt();
+        }
+        if (!locked) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(qint64(root - 1) * 4096));
+            file.write(QByteArray(100, char(0xA5)));
+        }
+        Connection db;
+        db.openSqlite(path, {});
+        db.setBusyTimeout(50);
+        Connection other;
+        if (locked) {
+            other.openSqlite(path, {});
+            other.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+            other.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+            other.exec(QStringLiteral("DELETE FROM Satirlar WHERE rowid = 1"));
+        }
+        try {
+            db.exec(sql);
+            QFAIL("no error");
+        } catch (const DbError &e) {
+            QCOMPARE(int(e.kind()), kind);
+            QVERIFY2(e.message().contains(said), qPrintable(e.message()));
+        }
     }
 
     void errorsCarryTheStoreMessage()

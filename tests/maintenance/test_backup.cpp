@@ -9,6 +9,7 @@
 #include "scripteddialogs.h"
 #include "testdata.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -253,6 +254,49 @@ private Q_SLOTS:
             qPrintable(shown.text));
         QVERIFY2(shown.text.contains(named), qPrintable(shown.text));
         QVERIFY(!shown.text.contains(kSuccess));
+    }
+
+    void settingsFileFailuresAreNamedAndTheRestCopied_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QStringList>("copied");
+        // A folder where a settings file's copy should go: that copy cannot be written.
+        QTest::newRow("settings target cannot be written")
+            << QString("target") << QString("Settings.ini")
+            << QStringList { "Data.mdb", "Belvira.ini", "User.dat" };
+        QTest::newRow("settings file not written yet")
+            << QString("source") << QString("Belvira.ini: dosya bulunamadı")
+            << QStringList { "Data.mdb", "Settings.ini", "User.dat" };
+    }
+    void settingsFileFailuresAreNamedAndTheRestCopied()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, named);
+        QFETCH(QStringList, copied);
+        const QString folder = m_dir->filePath(QStringLiteral("Yedek"));
+        if (obstacle == QLatin1String("target"))
+            QVERIFY(QDir().mkpath(QDir(folder).filePath(QStringLiteral("Settings.ini/x"))));
+        else
+            QVERIFY(QFile::remove(dataFile(QStringLiteral("Belvira.ini"))));
+        BackupWindow window(data());
+        backUp(window, m_dir->path(), QStringLiteral("Yedek"), true, true, true);
+        QCOMPARE(m_dialogs->shown().size(), 1);
+        const ScriptedDialogs::Shown shown = m_dialogs->shown().first();
+        QCOMPARE(shown.icon, Dialogs::Icon::Critical);
+        QVERIFY2(shown.text.startsWith(QStringLiteral("Yedekleme tamamlanamadı.")),
+            qPrintable(shown.text));
+        QVERIFY2(shown.text.contains(named), qPrintable(shown.text));
+        // Each failure is one line naming the file and a reason after it.
+        const QStringList lines = shown.text.section(QStringLiteral("\n\n"), 1).split(u'\n');
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(
+            lines.first().section(QStringLiteral(": "), 1).size() > 3, qPrintable(lines.first()));
+        for (const QString &name : copied)
+            QVERIFY2(QFileInfo(QDir(folder).filePath(name)).isFile(), qPrintable(name));
+        // The window can be used again at once.
+        QVERIFY(window.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void restorePutsTheBackupBack()

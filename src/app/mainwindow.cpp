@@ -7,6 +7,7 @@
 #include "clock.h"
 #include "commandbinding.h"
 #include "commandlist.h"
+#include "contentpages.h"
 #include "dialogs.h"
 #include "error.h"
 #include "errorguard.h"
@@ -76,14 +77,13 @@ MainWindow::MainWindow(const QString &dataFolder, Connection::OpenMode mode, QWi
     m_leftPanel = new LeftMenuPanel(central);
     m_leftPanel->hide();
     layout->addWidget(m_leftPanel);
-    m_content = new QWidget(central);
-    m_content->setObjectName(u"contentArea"_s);
-    auto contentLayout = new QVBoxLayout(m_content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_content, 1);
+    m_pages = new ContentPages(
+        *m_data, [this](const QString &name) { return command(name); }, central);
+    layout->addWidget(m_pages, 1);
     setCentralWidget(central);
+    connect(m_pages->bookList, &BookListPage::positionTextChanged, this,
+        &MainWindow::setBookListPosition);
 
-    createPages();
     connectMenu();
     connectCommands();
     createIdlePass();
@@ -105,35 +105,6 @@ MainWindow::~MainWindow()
     setUnhandledErrorLog({});
     delete takeCentralWidget();
     delete m_data;
-}
-
-void MainWindow::createPages()
-{
-    // The one place where each page's class is chosen.
-    const auto lookup = [this](const QString &name) {
-        return command(name);
-    };
-    const auto add = [this](Page *page) {
-        page->hide();
-        m_content->layout()->addWidget(page);
-    };
-    m_bookList = new BookListPage(*m_data, m_content);
-    m_bookList->setCommands(lookup);
-    add(m_bookList);
-    m_archive = new ArchivePage(*m_data, m_content);
-    m_archive->setCommands(lookup);
-    add(m_archive);
-    m_lending = new LendingPage(*m_data, m_content);
-    add(m_lending);
-    m_statistics = new StatisticsPage(*m_data, m_content);
-    add(m_statistics);
-    m_members = new MembersPage(*m_data, m_content);
-    m_members->setCommands(lookup);
-    add(m_members);
-    m_memberBooks = new LoansPage(*m_data, m_content);
-    m_memberBooks->setCommands(lookup);
-    add(m_memberBooks);
-    connect(m_bookList, &BookListPage::positionTextChanged, this, &MainWindow::setBookListPosition);
 }
 
 void MainWindow::connectMenu()
@@ -198,12 +169,12 @@ void MainWindow::createIdlePass()
 {
     IdlePass::Controls controls;
     controls.pageButtons = {
-        { m_leftPanel->button(u"BtnMenu1"_s), m_bookList },
-        { m_leftPanel->button(u"BtnMenu2"_s), m_archive },
-        { m_leftPanel->button(u"BtnMenu3"_s), m_lending },
-        { m_leftPanel->button(u"BtnMenu4"_s), m_statistics },
-        { m_leftPanel->button(u"BtnMenu5"_s), m_members },
-        { m_leftPanel->button(u"BtnMenu6"_s), m_memberBooks },
+        { m_leftPanel->button(u"BtnMenu1"_s), m_pages->bookList },
+        { m_leftPanel->button(u"BtnMenu2"_s), m_pages->archive },
+        { m_leftPanel->button(u"BtnMenu3"_s), m_pages->lending },
+        { m_leftPanel->button(u"BtnMenu4"_s), m_pages->statistics },
+        { m_leftPanel->button(u"BtnMenu5"_s), m_pages->members },
+        { m_leftPanel->button(u"BtnMenu6"_s), m_pages->memberBooks },
     };
     controls.startButton = m_toolBar->startButton();
     controls.leftPanel = m_leftPanel;
@@ -222,25 +193,22 @@ QAction *MainWindow::command(const QString &name) const
 
 Page *MainWindow::page(const QString &name) const
 {
-    for (Page *p : pages()) {
-        if (p->objectName() == name)
-            return p;
-    }
-    return nullptr;
+    return m_pages->page(name);
 }
 
 QList<Page *> MainWindow::pages() const
 {
-    return { m_bookList, m_archive, m_lending, m_statistics, m_members, m_memberBooks };
+    return m_pages->all();
+}
+
+BookListPage *MainWindow::bookListPage() const
+{
+    return m_pages->bookList;
 }
 
 Page *MainWindow::visiblePage() const
 {
-    for (Page *p : pages()) {
-        if (!p->isHidden())
-            return p;
-    }
-    return nullptr;
+    return m_pages->visible();
 }
 
 void MainWindow::setBookListPosition(const QString &text)
@@ -276,38 +244,38 @@ void MainWindow::BtnStartClick()
 
 void MainWindow::BtnMenu1Click()
 {
-    showPage(m_bookList);
+    showPage(m_pages->bookList);
 }
 
 void MainWindow::BtnMenu2Click()
 {
-    showPage(m_archive);
+    showPage(m_pages->archive);
 }
 
 void MainWindow::BtnMenu4Click()
 {
-    showPage(m_statistics);
+    showPage(m_pages->statistics);
 }
 
 void MainWindow::BtnMenu5Click()
 {
-    showPage(m_members);
+    showPage(m_pages->members);
 }
 
 void MainWindow::BtnMenu6Click()
 {
-    showPage(m_memberBooks);
+    showPage(m_pages->memberBooks);
 }
 
 void MainWindow::UyelerdekiKitaplar2Click()
 {
-    if (showPage(m_memberBooks, false))
-        m_memberBooks->activateFromMenu();
+    if (showPage(m_pages->memberBooks, false))
+        m_pages->memberBooks->activateFromMenu();
 }
 
 void MainWindow::KitapAlVerExecute()
 {
-    showPage(m_lending);
+    showPage(m_pages->lending);
 }
 
 bool MainWindow::showPage(Page *page, bool activate)
@@ -315,11 +283,7 @@ bool MainWindow::showPage(Page *page, bool activate)
     // What was typed on the page being left is written first; a refused write keeps that page.
     if (!writePendingEdits(u"Sayfa değiştirilmedi."_s))
         return false;
-    page->show();
-    for (Page *other : pages()) {
-        if (other != page)
-            other->hide();
-    }
+    m_pages->showOnly(page);
     if (activate)
         page->activate();
     return true;

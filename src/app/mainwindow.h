@@ -12,17 +12,13 @@ class QMenu;
 
 namespace belvira {
 
-class ArchivePage;
 class BookListPage;
 class CommandList;
+class ContentPages;
 class Connection;
 class UserStore;
 class MailUserControl;
 struct MailSettings;
-class LendingPage;
-class LoansPage;
-class MembersPage;
-class StatisticsPage;
 class IdlePass;
 class LeftMenuPanel;
 class LibraryData;
@@ -68,7 +64,7 @@ public:
     /** The content page of that panel name ("Panel5", …), or null. */
     Page *page(const QString &name) const;
     QList<Page *> pages() const;
-    BookListPage *bookListPage() const { return m_bookList; }
+    BookListPage *bookListPage() const;
     /** The page shown at the moment, or null before the first page command. */
     Page *visiblePage() const;
 
@@ -143,7 +139,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void createPages();
     /** Connects the commands that the pages and the run windows carry out. */
     void connectPageCommands();
     /** Connects the print buttons of the pages to the print handlers. */
@@ -193,13 +188,7 @@ private:
     MainToolBar *m_toolBar = nullptr;
     LeftMenuPanel *m_leftPanel = nullptr;
     MainStatusBar *m_statusBar = nullptr;
-    QWidget *m_content = nullptr;
-    BookListPage *m_bookList = nullptr; ///< Panel5
-    ArchivePage *m_archive = nullptr; ///< Panel9
-    LendingPage *m_lending = nullptr; ///< Panel11
-    StatisticsPage *m_statistics = nullptr; ///< Panel12
-    MembersPage *m_members = nullptr; ///< Panel13
-    LoansPage *m_memberBooks = nullptr; ///< Panel49
+    ContentPages *m_pages = nullptr; ///< contentArea
     IdlePass *m_idlePass = nullptr;
     WheelToKeyFilter *m_wheelFilter = nullptr;
     TrayIcon *m_tray = nullptr;

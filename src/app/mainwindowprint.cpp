@@ -4,6 +4,7 @@
 #include "archivepage.h"
 #include "booklistpage.h"
 #include "clock.h"
+#include "contentpages.h"
 #include "errorguard.h"
 #include "librarydata.h"
 #include "loanspage.h"
@@ -34,17 +35,18 @@ void MainWindow::connectPrintButtons()
     const auto on = [this](auto *sender, auto signal, void (MainWindow::*handler)()) {
         connect(sender, signal, this, guarded([this, handler] { (this->*handler)(); }));
     };
-    on(m_bookList, &BookListPage::printRequested, &MainWindow::BtnKitapPClick);
-    on(m_bookList, &BookListPage::detailPrintRequested, &MainWindow::BtnKitapDetayPClick);
-    on(m_members, &MembersPage::printRequested, &MainWindow::BtnUyePClick);
-    on(m_memberBooks, &LoansPage::printRequested, &MainWindow::BtnOduncPClick);
-    on(m_archive, &ArchivePage::printRequested, &MainWindow::BtnArsivPClick);
-    connect(m_statistics, &StatisticsPage::printRequested, this, guarded([this](ReadingCount kind) {
-        if (kind == ReadingCount::PerMember)
-            BtnIst1Click();
-        else
-            BtnIst3Click();
-    }));
+    on(m_pages->bookList, &BookListPage::printRequested, &MainWindow::BtnKitapPClick);
+    on(m_pages->bookList, &BookListPage::detailPrintRequested, &MainWindow::BtnKitapDetayPClick);
+    on(m_pages->members, &MembersPage::printRequested, &MainWindow::BtnUyePClick);
+    on(m_pages->memberBooks, &LoansPage::printRequested, &MainWindow::BtnOduncPClick);
+    on(m_pages->archive, &ArchivePage::printRequested, &MainWindow::BtnArsivPClick);
+    connect(m_pages->statistics, &StatisticsPage::printRequested, this,
+        guarded([this](ReadingCount kind) {
+            if (kind == ReadingCount::PerMember)
+                BtnIst1Click();
+            else
+                BtnIst3Click();
+        }));
 }
 
 void MainWindow::printList(const ReportDefinition &definition, const QString &title)

@@ -9,6 +9,7 @@
 #include "booklistpage.h"
 #include "columnchooser.h"
 #include "commandlist.h"
+#include "contentpages.h"
 #include "dialogs.h"
 #include "errorguard.h"
 #include "helpwindow.h"
@@ -44,13 +45,13 @@ void MainWindow::connectPageCommands()
     const auto onCommand = [this](const QString &name, auto handler) {
         connect(command(name), &QAction::triggered, this, guarded(handler));
     };
-    onCommand(u"KayitEkle"_s, [this] { m_bookList->KayitEkleExecute(); });
-    onCommand(u"KaydiDuzenle"_s, [this] { m_bookList->KaydiDuzenleExecute(); });
-    onCommand(u"KayitSil"_s, [this] { m_bookList->KayitSilExecute(); });
+    onCommand(u"KayitEkle"_s, [this] { m_pages->bookList->KayitEkleExecute(); });
+    onCommand(u"KaydiDuzenle"_s, [this] { m_pages->bookList->KaydiDuzenleExecute(); });
+    onCommand(u"KayitSil"_s, [this] { m_pages->bookList->KayitSilExecute(); });
     onCommand(u"ArsiveGonder"_s, [this] { archivecommands::ArsiveGonderExecute(*m_data, this); });
     onCommand(u"UyeArsiv1"_s, [this] { archivecommands::UyeArsiv1Execute(*m_data, this); });
-    onCommand(u"ArsivSil"_s, [this] { m_archive->ArsivSilExecute(); });
-    onCommand(u"ArsivGeriYukle"_s, [this] { m_archive->ArsivGeriYukleExecute(); });
+    onCommand(u"ArsivSil"_s, [this] { m_pages->archive->ArsivSilExecute(); });
+    onCommand(u"ArsivGeriYukle"_s, [this] { m_pages->archive->ArsivGeriYukleExecute(); });
     onCommand(u"GorunumAyarlari"_s, [this] { GorunumAyarlariExecute(); });
 }
 
@@ -64,13 +65,13 @@ void MainWindow::wireRunWindows()
 {
     const RunWindows &w = m_runWindows;
     if (w.bookEditor)
-        m_bookList->setEditor(w.bookEditor);
+        m_pages->bookList->setEditor(w.bookEditor);
     if (w.memberEditor)
-        m_members->setEditor(w.memberEditor);
+        m_pages->members->setEditor(w.memberEditor);
     if (MemberNoteWindow *note = w.memberNote)
-        m_lending->setShowMemberNote([note] { note->exec(); });
+        m_pages->lending->setShowMemberNote([note] { note->exec(); });
     if (SettingsWindow *settings = w.settings) {
-        m_lending->setLoanPeriod([settings] { return settings->loanPeriodDays(); });
+        m_pages->lending->setLoanPeriod([settings] { return settings->loanPeriodDays(); });
         settings->setPurgeDatasets({ &m_data->query1(), &m_data->qUye(), &m_data->qOdunc(),
             &m_data->qZayi(), &m_data->qOkuma() });
         applyMailSettings(settings->mailSettings());
@@ -157,7 +158,7 @@ void applyColumns(SrDBGrid *grid, const LocalSettings &settings)
 
 void MainWindow::loadLocalSettings()
 {
-    SrDBGrid *grid = m_bookList->grid();
+    SrDBGrid *grid = m_pages->bookList->grid();
     const LocalSettings loaded = LocalSettings::load(m_dataFolder,
         currentLocalSettings(grid, m_runWindows.schoolInfo),
         screen() ? screen()->availableGeometry().width() : LocalSettings::DefaultMaxColumnWidth);
@@ -168,7 +169,8 @@ void MainWindow::loadLocalSettings()
 
 void MainWindow::saveLocalSettings()
 {
-    const LocalSettings now = currentLocalSettings(m_bookList->grid(), m_runWindows.schoolInfo);
+    const LocalSettings now
+        = currentLocalSettings(m_pages->bookList->grid(), m_runWindows.schoolInfo);
     QString error;
     if (!now.save(m_dataFolder, &error)) {
         dialogs().error(this,
@@ -178,7 +180,7 @@ void MainWindow::saveLocalSettings()
 
 void MainWindow::GorunumAyarlariExecute()
 {
-    SrDBGrid *grid = m_bookList->grid();
+    SrDBGrid *grid = m_pages->bookList->grid();
     LocalSettings::ColumnVisibility visible {};
     for (int i = 0; i < LocalSettings::ColumnCount; ++i)
         visible[i] = !grid->isColumnHidden(i);

@@ -250,6 +250,7 @@ BackupWindow::WorkingState::WorkingState(BackupWindow *window)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_window->m_backupButton->setEnabled(false);
     m_window->m_restoreButton->setEnabled(false);
+    m_window->m_automaticRestoreButton->setEnabled(false);
 }
 
 BackupWindow::WorkingState::~WorkingState()
@@ -257,6 +258,7 @@ BackupWindow::WorkingState::~WorkingState()
     m_window->m_progress->setValue(0);
     m_window->m_backupButton->setEnabled(true);
     m_window->m_restoreButton->setEnabled(true);
+    m_window->m_automaticRestoreButton->setEnabled(m_window->m_automaticList->currentRow() >= 0);
     QApplication::restoreOverrideCursor();
 }
 

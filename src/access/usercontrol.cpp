@@ -286,6 +286,8 @@ void UserControl::applyRights()
     }
     applyGrants(menuTargets(m_settings.mainMenu), granted, m_settings.deniedMenuItemsVisible);
     applyGrants(commandTargets(m_settings.commands), granted, m_settings.deniedCommandsVisible);
+    m_granted = granted;
+    Q_EMIT rightsApplied();
 }
 
 QStringList UserControl::rightsNames() const

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QSet>
 #include <functional>
 #include <optional>
 
@@ -83,6 +84,8 @@ public:
      * in, everything is denied.
      */
     void applyRights();
+    /** True when the last applyRights() granted name to the current user or the profile. */
+    bool isGranted(const QString &name) const { return m_granted.contains(name); }
     /** The names of every menu item and command rights can be granted on, in order. */
     QStringList rightsNames() const;
 
@@ -102,6 +105,8 @@ Q_SIGNALS:
     void loginSucceeded(const belvira::CurrentUser &user);
     /** The texts that were tried. */
     void loginFailed(const QString &login, const QString &password);
+    /** applyRights() has set the menu and the commands: other controls may follow them. */
+    void rightsApplied();
 
 private:
     void createFirstAdministrator();
@@ -124,6 +129,7 @@ private:
     CurrentUser m_current;
     int m_attempts = 0;
     std::function<QDateTime()> m_clock;
+    QSet<QString> m_granted; ///< as the last applyRights() found them
 };
 
 } // namespace belvira

@@ -5,6 +5,7 @@
 #include "lendingpage.h"
 #include "loanspage.h"
 #include "memberspage.h"
+#include "startpage.h"
 #include "statisticspage.h"
 
 #include <QVBoxLayout>
@@ -35,6 +36,8 @@ ContentPages::ContentPages(
         p->hide();
         layout->addWidget(p);
     }
+    start = new StartPage(data, this);
+    layout->addWidget(start);
 }
 
 Page *ContentPages::page(const QString &name) const
@@ -62,6 +65,7 @@ Page *ContentPages::visible() const
 
 void ContentPages::showOnly(Page *page)
 {
+    start->hide();
     page->show();
     for (Page *other : all()) {
         if (other != page)

@@ -15,11 +15,13 @@ class LibraryData;
 class LoansPage;
 class MembersPage;
 class Page;
+class StartPage;
 class StatisticsPage;
 
 /**
  * The main window's content area "contentArea": the six pages over the library's shared
- * queries, of which at most one is shown. The one place where each page's class is chosen.
+ * queries, of which at most one is shown, and the start page, shown while none of them is.
+ * The one place where each page's class is chosen.
  */
 class ContentPages : public QWidget
 {
@@ -35,7 +37,7 @@ public:
     QList<Page *> all() const;
     /** The page shown at the moment, or null before the first page command. */
     Page *visible() const;
-    /** Shows page and hides every other. */
+    /** Shows page and hides every other, the start page too. */
     void showOnly(Page *page);
 
     BookListPage *bookList = nullptr; ///< Panel5
@@ -44,6 +46,7 @@ public:
     StatisticsPage *statistics = nullptr; ///< Panel12
     MembersPage *members = nullptr; ///< Panel13
     LoansPage *memberBooks = nullptr; ///< Panel49
+    StartPage *start = nullptr; ///< StartPage, not one of the six: shown while none of them is
 };
 
 } // namespace belvira

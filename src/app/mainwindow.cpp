@@ -88,6 +88,7 @@ MainWindow::MainWindow(const QString &dataFolder, Connection::OpenMode mode, QWi
     connectCommands();
     createIdlePass();
     createAccessControl();
+    wireStartPage();
     createTray();
 
     m_wheelFilter = new WheelToKeyFilter(this);
@@ -156,9 +157,16 @@ void MainWindow::connectCommands()
     onCommand(u"SabitBilgi"_s, [this] {
         showModal(m_runWindows.schoolInfo);
         updateCaption();
+        refreshStartPage();
     });
-    onCommand(u"Ayarlar"_s, [this] { showModal(m_runWindows.settings); });
-    onCommand(u"VTYedekle"_s, [this] { showModal(m_runWindows.backup); });
+    onCommand(u"Ayarlar"_s, [this] {
+        showModal(m_runWindows.settings);
+        refreshStartPage();
+    });
+    onCommand(u"VTYedekle"_s, [this] {
+        showModal(m_runWindows.backup);
+        refreshStartPage();
+    });
     onCommand(u"VTOnar"_s, [this] { VTOnarExecute(); });
     onCommand(u"KitapAlVer"_s, [this] { KitapAlVerExecute(); });
     connectPageCommands();
@@ -209,6 +217,11 @@ BookListPage *MainWindow::bookListPage() const
 Page *MainWindow::visiblePage() const
 {
     return m_pages->visible();
+}
+
+StartPage *MainWindow::startPage() const
+{
+    return m_pages->start;
 }
 
 void MainWindow::setBookListPosition(const QString &text)
@@ -374,10 +387,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
     const QMessageBox::StandardButton answer
         = dialogs().message(this, u" "_s + baseCaption, u"Programdan çıkmak istiyor musunuz?"_s,
             Dialogs::Icon::Question, QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes)
-        event->accept();
-    else
+    if (answer != QMessageBox::Yes) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    // The day's copy, of what has just been written; whatever happens, the program closes.
+    runGuarded([this] { runAutomaticBackup(); });
 }
 
 } // namespace belvira

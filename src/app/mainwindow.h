@@ -26,6 +26,7 @@ class MainMenu;
 class MainStatusBar;
 class MainToolBar;
 class Page;
+class StartPage;
 class TrayIcon;
 class WheelToKeyFilter;
 struct ReportDefinition;
@@ -67,6 +68,8 @@ public:
     BookListPage *bookListPage() const;
     /** The page shown at the moment, or null before the first page command. */
     Page *visiblePage() const;
+    /** "StartPage", shown in the content area while no page is. */
+    StartPage *startPage() const;
 
     /** Status-bar panel 0, which the book list fills with its position. */
     void setBookListPosition(const QString &text);
@@ -176,6 +179,19 @@ private:
     void ADOUserControl1LoginError(const QString &login, const QString &password);
     void greet(const CurrentUser &user);
     void endProgram();
+    // The start page and the automatic backup at exit (mainwindowhome.cpp).
+    void wireStartPage();
+    /** Shows and hides the start page's buttons as the current user's rights say. */
+    void updateStartPageRights();
+    /** From the start page: starts the program when it is not yet, then runs open. */
+    void openFromStartPage(void (MainWindow::*open)());
+    /** Refreshes the start page when it is the one shown (after a window that changed data). */
+    void refreshStartPage();
+    /**
+     * At exit, after the question: today's automatic backup when it is due. A failure is told
+     * in one message and remembered for the next start; it never keeps the program open.
+     */
+    void runAutomaticBackup();
 
     QString m_dataFolder;
     LibraryData *m_data = nullptr;

@@ -4,9 +4,12 @@
 #include "aboutbox.h"
 #include "archivecommands.h"
 #include "archivepage.h"
+#include "autobackup.h"
+#include "backupsettingsfile.h"
 #include "backupwindow.h"
 #include "bookeditor.h"
 #include "booklistpage.h"
+#include "clock.h"
 #include "columnchooser.h"
 #include "commandlist.h"
 #include "contentpages.h"
@@ -91,6 +94,21 @@ void MainWindow::wireRunWindows()
     }
     if (BackupWindow *backup = w.backup) {
         backup->setBeforeBackup([this] { return prepareBackup(); });
+        // A backup by hand of the database counts for the start page's age of the last one.
+        backup->setAfterBackup([this](bool database) {
+            if (!database)
+                return;
+            QString error;
+            const QString path = QDir(m_dataFolder).filePath(SettingsWindow::fileName());
+            if (!recordBackupTaken(path, QDateTime(today(), QTime::currentTime()), false, &error))
+                qWarning("backup: not remembered in Settings.ini: %s", qUtf8Printable(error));
+        });
+        backup->setAutomaticFolder([this] {
+            SettingsWindow *settings = m_runWindows.settings;
+            return AutoBackup::backupFolder(m_dataFolder,
+                settings ? settings->autoBackupSettings()
+                         : SettingsWindow::autoBackupSettings(m_dataFolder));
+        });
         // The restored files are in place; a new run opens them and asks for a login again.
         // Leaving without the close steps keeps this run's Belvira.ini from overwriting
         // the restored one.

@@ -81,6 +81,9 @@ QStringList libraryIndexes(const Dialect &dialect)
         "CREATE INDEX IF NOT EXISTS ix_OkumaSayisi_OgrenciAdi ON OkumaSayisi (OgrenciAdi)"));
     statements.append(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS ix_OkumaSayisi_KitapAdi ON OkumaSayisi (KitapAdi)"));
+    // The start page's latest returns, read from the end of it rather than sorting them all.
+    statements.append(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_OkumaSayisi_Tarih ON OkumaSayisi (Tarih)"));
     return statements;
 }
 

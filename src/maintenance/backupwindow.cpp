@@ -1,5 +1,6 @@
 #include "backupwindow.h"
 
+#include "autobackup.h"
 #include "backupjob.h"
 #include "dialogs.h"
 #include "errorguard.h"
@@ -15,6 +16,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStorageInfo>
@@ -59,7 +62,7 @@ BackupWindow::BackupWindow(const QString &dataFolder, QWidget *parent)
     m_tree->setHeaderHidden(true);
     for (int column = 1; column < m_model->columnCount(); ++column)
         m_tree->hideColumn(column);
-    m_tree->setMinimumHeight(220);
+    m_tree->setMinimumHeight(150);
 
     m_folderName = new QLineEdit(QStringLiteral("Yedek"), this);
     m_folderName->setObjectName(QStringLiteral("Edit1"));
@@ -93,6 +96,19 @@ BackupWindow::BackupWindow(const QString &dataFolder, QWidget *parent)
     m_restoreButton = new QPushButton(QStringLiteral("Yedeği Geri Yükle..."), this);
     m_restoreButton->setObjectName(QStringLiteral("restoreButton"));
 
+    auto automatic = new QGroupBox(QStringLiteral(" Otomatik Yedekler "), this);
+    m_automaticList = new QListWidget(automatic);
+    m_automaticList->setObjectName(QStringLiteral("automaticBackupList"));
+    m_automaticList->setMaximumHeight(m_automaticList->fontMetrics().height() * 5 + 8);
+    m_automaticRestoreButton
+        = new QPushButton(QStringLiteral("Seçili Otomatik Yedeği Geri Yükle..."), automatic);
+    m_automaticRestoreButton->setObjectName(QStringLiteral("automaticRestoreButton"));
+    m_automaticRestoreButton->setAutoDefault(false);
+    m_automaticRestoreButton->setEnabled(false);
+    auto automaticLayout = new QVBoxLayout(automatic);
+    automaticLayout->addWidget(m_automaticList);
+    automaticLayout->addWidget(m_automaticRestoreButton, 0, Qt::AlignRight);
+
     auto grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Yedekleme Konumu"), this), 0, 0);
     grid->addWidget(m_drives, 0, 1);
@@ -111,7 +127,8 @@ BackupWindow::BackupWindow(const QString &dataFolder, QWidget *parent)
     auto layout = new QVBoxLayout(this);
     layout->addLayout(grid, 1);
     layout->addLayout(buttons);
-    resize(480, 580);
+    layout->addWidget(automatic);
+    resize(480, 660);
 
     fillVolumes();
     connect(m_drives, qOverload<int>(&QComboBox::activated), this,
@@ -126,6 +143,10 @@ BackupWindow::BackupWindow(const QString &dataFolder, QWidget *parent)
     connect(m_folderName, &QLineEdit::textChanged, this, [this] { updateTargetText(); });
     connect(m_backupButton, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
     connect(m_restoreButton, &QPushButton::clicked, this, guarded([this] { restoreClick(); }));
+    connect(m_automaticList, &QListWidget::currentRowChanged, this,
+        [this](int row) { m_automaticRestoreButton->setEnabled(row >= 0); });
+    connect(m_automaticRestoreButton, &QPushButton::clicked, this,
+        guarded([this] { restoreAutomaticClick(); }));
     setLocation(QDir::homePath());
 }
 
@@ -196,6 +217,27 @@ void BackupWindow::updateTargetText()
     m_target->setText(QStringLiteral("Yedek klasörü: ") + QDir::toNativeSeparators(backupFolder()));
 }
 
+void BackupWindow::showEvent(QShowEvent *event)
+{
+    fillAutomaticList();
+    QDialog::showEvent(event);
+}
+
+void BackupWindow::fillAutomaticList()
+{
+    m_automaticList->clear();
+    m_automaticRestoreButton->setEnabled(false);
+    if (!m_automaticFolder)
+        return;
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    for (const AutoBackup::Taken &taken : AutoBackup::list(m_automaticFolder())) {
+        auto item = new QListWidgetItem(
+            turkish.toString(taken.date, QStringLiteral("dd.MM.yyyy dddd")), m_automaticList);
+        item->setData(Qt::UserRole, taken.path);
+        item->setToolTip(QDir::toNativeSeparators(taken.path));
+    }
+}
+
 void BackupWindow::showProgress(int percent)
 {
     m_progress->setValue(percent);
@@ -208,6 +250,7 @@ BackupWindow::WorkingState::WorkingState(BackupWindow *window)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_window->m_backupButton->setEnabled(false);
     m_window->m_restoreButton->setEnabled(false);
+    m_window->m_automaticRestoreButton->setEnabled(false);
 }
 
 BackupWindow::WorkingState::~WorkingState()
@@ -215,6 +258,7 @@ BackupWindow::WorkingState::~WorkingState()
     m_window->m_progress->setValue(0);
     m_window->m_backupButton->setEnabled(true);
     m_window->m_restoreButton->setEnabled(true);
+    m_window->m_automaticRestoreButton->setEnabled(m_window->m_automaticList->currentRow() >= 0);
     QApplication::restoreOverrideCursor();
 }
 
@@ -239,6 +283,8 @@ void BackupWindow::BitBtn1Click()
             [this](int, int percent) { showProgress(percent); });
     }
     if (failures.isEmpty()) {
+        if (m_afterBackup)
+            m_afterBackup(items.testFlag(BackupJob::Item::Database));
         dialogs().information(this, QStringLiteral("Yedekleme işlemi başarıyla tamamlandı."));
     } else {
         dialogs().error(this,

@@ -8,6 +8,7 @@ class QComboBox;
 class QFileSystemModel;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTreeView;
@@ -43,6 +44,19 @@ public:
         m_beforeBackup = std::move(beforeBackup);
     }
 
+    /** What runs after a backup that copied every chosen file; database: Data.mdb was one. */
+    void setAfterBackup(std::function<void(bool database)> afterBackup)
+    {
+        m_afterBackup = std::move(afterBackup);
+    }
+
+    /** Where the automatic backups are, asked each time the window is shown. */
+    void setAutomaticFolder(std::function<QString()> folder)
+    {
+        m_automaticFolder = std::move(folder);
+        fillAutomaticList();
+    }
+
     /** What runs after a successful restore (the program restarts on the restored files). */
     void setAfterRestore(std::function<void()> afterRestore)
     {
@@ -53,6 +67,11 @@ public Q_SLOTS:
     void DriveComboBox1Change();
     void BitBtn1Click(); ///< the backup
     void restoreClick(); ///< "Geri Yükle": a backup back into the data folder
+    /** The automatic backup selected in the list back into the data folder. */
+    void restoreAutomaticClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     /** The hourglass and the disabled buttons of a backup or restore at work, undone on leaving. */
@@ -69,6 +88,10 @@ private:
     };
 
     void fillVolumes();
+    /** Lists the automatic backups, the newest first. */
+    void fillAutomaticList();
+    /** Puts the backup in folder back, after the checks and the question. */
+    void restoreFrom(const QString &folder);
     /** Shows the folders of a volume (or the home folder) in the tree. */
     void showVolume(const QString &root);
     void updateTargetText();
@@ -88,7 +111,11 @@ private:
     QLabel *m_target = nullptr;
     QPushButton *m_backupButton = nullptr;
     QPushButton *m_restoreButton = nullptr;
+    QListWidget *m_automaticList = nullptr;
+    QPushButton *m_automaticRestoreButton = nullptr;
     std::function<bool()> m_beforeBackup;
+    std::function<void(bool)> m_afterBackup;
+    std::function<QString()> m_automaticFolder;
     std::function<void()> m_afterRestore;
 };
 

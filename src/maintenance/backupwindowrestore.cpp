@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QLocale>
 
 namespace belvira {
@@ -31,6 +32,19 @@ void BackupWindow::restoreClick()
         this, QStringLiteral("Geri yüklenecek yedek klasörünü seçin"), backupFolder());
     if (folder.isEmpty())
         return;
+    restoreFrom(folder);
+}
+
+void BackupWindow::restoreAutomaticClick()
+{
+    const QListWidgetItem *item = m_automaticList->currentItem();
+    if (!item)
+        return;
+    restoreFrom(item->data(Qt::UserRole).toString());
+}
+
+void BackupWindow::restoreFrom(const QString &folder)
+{
     if (QDir(folder).canonicalPath() == QDir(m_dataFolder).canonicalPath()) {
         dialogs().warning(this,
             QStringLiteral(

@@ -1,5 +1,6 @@
 #include "settingswindow.h"
 
+#include "backupsettingsfile.h"
 #include "capitalizefilter.h"
 #include "cp1254validator.h"
 #include "datasetpurger.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -117,6 +119,7 @@ QString name(const char *s)
 SettingsWindow::SettingsWindow(const QString &dataFolder, QWidget *parent)
     : QDialog(parent)
     , m_path(QDir(dataFolder).filePath(fileName()))
+    , m_dataFolder(dataFolder)
 {
     setObjectName(QStringLiteral("TAyarFrm"));
     setWindowTitle(QStringLiteral("Genel Ayarlar"));
@@ -183,6 +186,7 @@ QWidget *SettingsWindow::createGeneralTab()
     layout->addWidget(group);
     layout->addWidget(m_printDirectly);
     layout->addWidget(m_eventLog);
+    layout->addWidget(createBackupGroup(page));
     layout->addStretch();
     return page;
 }
@@ -252,6 +256,83 @@ QWidget *SettingsWindow::createPurgeTab()
     return page;
 }
 
+QWidget *SettingsWindow::createBackupGroup(QWidget *tab)
+{
+    auto *page = new QGroupBox(QStringLiteral(" Otomatik Yedekleme "), tab);
+    page->setObjectName(QStringLiteral("autoBackupGroup"));
+    const AutoBackupSettings defaults;
+
+    m_autoBackup = new QCheckBox(
+        QStringLiteral("Programdan çıkarken veritabanının yedeği otomatik alınsın (günde bir kez)"),
+        page);
+    m_autoBackup->setObjectName(QStringLiteral("autoBackupBox"));
+    m_autoBackup->setChecked(defaults.enabled);
+
+    m_backupFolder = new QLineEdit(page);
+    m_backupFolder->setObjectName(QStringLiteral("autoBackupFolderEdit"));
+    m_backupFolder->setPlaceholderText(
+        QDir::toNativeSeparators(AutoBackup::backupFolder(m_dataFolder, AutoBackupSettings())));
+    m_backupFolder->setValidator(new Cp1254Validator(m_backupFolder));
+    auto *chooseFolder = new QPushButton(QStringLiteral("Seç..."), page);
+    chooseFolder->setObjectName(QStringLiteral("autoBackupFolderButton"));
+    chooseFolder->setAutoDefault(false);
+    connect(chooseFolder, &QPushButton::clicked, this, guarded([this] { chooseBackupFolder(); }));
+    auto *folderRow = new QHBoxLayout;
+    folderRow->addWidget(m_backupFolder, 1);
+    folderRow->addWidget(chooseFolder);
+
+    m_backupKeep = new QSpinBox(page);
+    m_backupKeep->setObjectName(QStringLiteral("autoBackupKeepSpin"));
+    m_backupKeep->setRange(1, 365);
+    m_backupKeep->setValue(defaults.keep);
+    m_backupWarningDays = new QSpinBox(page);
+    m_backupWarningDays->setObjectName(QStringLiteral("backupWarningDaysSpin"));
+    m_backupWarningDays->setRange(1, 365);
+    m_backupWarningDays->setValue(defaults.warningDays);
+    m_backupWarningDays->setSuffix(QStringLiteral(" gün"));
+
+    auto *note = new QLabel(QStringLiteral("Klasör boş bırakılırsa yedekler veri klasöründeki "
+                                           "\"Yedekler\" klasörüne alınır. Bir USB bellek ya da "
+                                           "başka bir disk seçmek, disk bozulmasına karşı daha "
+                                           "güvenlidir."),
+        page);
+    note->setWordWrap(true);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Yedek klasörü :"), folderRow);
+    form->addRow(QStringLiteral("Saklanacak yedek sayısı :"), m_backupKeep);
+    form->addRow(QStringLiteral("Son yedek şundan eskiyse uyar :"), m_backupWarningDays);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(m_autoBackup);
+    layout->addLayout(form);
+    layout->addWidget(note);
+    return page;
+}
+
+void SettingsWindow::chooseBackupFolder()
+{
+    const QString start = AutoBackup::backupFolder(m_dataFolder, autoBackupSettings());
+    const QString folder = dialogs().chooseFolder(
+        this, QStringLiteral("Otomatik yedeklerin klasörünü seçin"), start);
+    if (!folder.isEmpty())
+        m_backupFolder->setText(QDir::toNativeSeparators(folder));
+}
+
+AutoBackupSettings SettingsWindow::autoBackupSettings() const
+{
+    AutoBackupSettings s;
+    s.enabled = m_autoBackup->isChecked();
+    s.folder = QDir::fromNativeSeparators(m_backupFolder->text().trimmed());
+    s.keep = m_backupKeep->value();
+    s.warningDays = m_backupWarningDays->value();
+    return s;
+}
+
+AutoBackupSettings SettingsWindow::autoBackupSettings(const QString &dataFolder)
+{
+    return readAutoBackupSettings(IniFile(QDir(dataFolder).filePath(fileName())));
+}
+
 std::optional<int> SettingsWindow::loanPeriodDays() const
 {
     bool ok = false;
@@ -308,6 +389,11 @@ void SettingsWindow::loadSettings()
             ini.readString(titleSection(), titleKey(titleFields[i].list), m_titles[i]->text()));
     }
     m_mailTab->setSettings(readMailSettings(ini, m_mailTab->settings()));
+    const AutoBackupSettings backup = readAutoBackupSettings(ini, autoBackupSettings());
+    m_autoBackup->setChecked(backup.enabled);
+    m_backupFolder->setText(QDir::toNativeSeparators(backup.folder));
+    m_backupKeep->setValue(backup.keep);
+    m_backupWarningDays->setValue(backup.warningDays);
 }
 
 bool SettingsWindow::saveSettings(QString *errorText) const
@@ -326,6 +412,13 @@ bool SettingsWindow::saveSettings(QString *errorText) const
     const MailSettings mail = m_mailTab->settings();
     if (hasMailSettings(ini) || !sameMailSettings(mail, MailSettings()))
         writeMailSettings(ini, mail);
+    // And the backup: the section appears once the settings differ from those shipped.
+    const AutoBackupSettings backup = autoBackupSettings();
+    const AutoBackupSettings shipped;
+    if (hasBackupSection(ini) || backup.enabled != shipped.enabled || !backup.folder.isEmpty()
+        || backup.keep != shipped.keep || backup.warningDays != shipped.warningDays) {
+        writeAutoBackupSettings(ini, backup);
+    }
     if (ini.save())
         return true;
     if (errorText)

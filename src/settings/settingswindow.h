@@ -1,5 +1,6 @@
 #pragma once
 
+#include "autobackup.h"
 #include "mailsettings.h"
 
 #include <QDialog>
@@ -9,6 +10,7 @@
 class QCheckBox;
 class QLineEdit;
 class QProgressBar;
+class QSpinBox;
 class QPushButton;
 class QTabWidget;
 
@@ -70,6 +72,10 @@ public:
     MailSettings mailSettings() const;
     /** The mail settings as Settings.ini in dataFolder holds them (not attached when none). */
     static MailSettings mailSettings(const QString &dataFolder);
+    /** The automatic backup's settings as the "Yedekleme" tab shows them. */
+    AutoBackupSettings autoBackupSettings() const;
+    /** The automatic backup's settings as Settings.ini in dataFolder holds them. */
+    static AutoBackupSettings autoBackupSettings(const QString &dataFolder);
 
     void setPurgeDatasets(const PurgeDatasets &datasets) { m_purgeDatasets = datasets; }
 
@@ -101,6 +107,9 @@ private:
     QWidget *createGeneralTab();
     QWidget *createTitlesTab();
     QWidget *createPurgeTab();
+    /** The automatic backup's settings, a group of the first tab. */
+    QWidget *createBackupGroup(QWidget *tab);
+    void chooseBackupFolder();
     void updateCancelButton();
     void setAllPurgeBoxes(bool checked);
     void purgeSelected(); // BitBtn3Click
@@ -109,6 +118,7 @@ private:
     QString purgeQuestion(const std::array<Dataset *, PurgeTableCount> &datasets);
 
     QString m_path;
+    QString m_dataFolder;
     PurgeDatasets m_purgeDatasets;
 
     QTabWidget *m_tabs = nullptr;
@@ -119,6 +129,10 @@ private:
     std::array<QLineEdit *, TitleCount> m_titles {};
     std::array<QCheckBox *, PurgeTableCount> m_purgeBoxes {};
     MailSettingsTab *m_mailTab = nullptr;
+    QCheckBox *m_autoBackup = nullptr;
+    QLineEdit *m_backupFolder = nullptr;
+    QSpinBox *m_backupKeep = nullptr;
+    QSpinBox *m_backupWarningDays = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;

@@ -9,6 +9,7 @@
 #include "repairwindow.h"
 #include "schoolinfowindow.h"
 #include "settingswindow.h"
+#include "startpage.h"
 #include "startupwindows.h"
 
 #include <QAbstractButton>
@@ -75,6 +76,42 @@ private Q_SLOTS:
             auto *grid = f.window().findChild<QAbstractScrollArea *>(name);
             if (grid && grid->isVisible())
                 QVERIFY2(grid->horizontalScrollBar()->maximum() == 0, qPrintable(name));
+        }
+    }
+
+    void theStartPageFitsA1024By768Screen_data()
+    {
+        QTest::addColumn<bool>("started");
+        QTest::newRow("before Başlat") << false;
+        QTest::newRow("beside the left menu") << true;
+    }
+    void theStartPageFitsA1024By768Screen()
+    {
+        QFETCH(bool, started);
+        AppFixture f;
+        if (started)
+            f.start();
+        // Its tallest form: the first steps on an empty library and the note on rights.
+        StartPage *start = f.window().startPage();
+        start->setButtonAllowed(u"startLendingButton"_s, false);
+        f.window().resize(1024, 700);
+        f.idle();
+        f.window().layout()->activate();
+        QVERIFY(start->isVisible());
+        QVERIFY2(f.window().minimumSizeHint().width() <= 1024,
+            qPrintable(QString::number(f.window().minimumSizeHint().width())));
+        QVERIFY2(start->minimumSizeHint().height() <= start->height(),
+            qPrintable(QStringLiteral("%1 > %2")
+                           .arg(start->minimumSizeHint().height())
+                           .arg(start->height())));
+        const QRect inside = f.window().rect();
+        for (QWidget *w : start->findChildren<QWidget *>()) {
+            if (!w->isVisible())
+                continue;
+            const QRect at(w->mapTo(&f.window(), QPoint(0, 0)), w->size());
+            QVERIFY2(inside.contains(at), qPrintable(w->objectName()));
+            if (qobject_cast<QAbstractButton *>(w))
+                QVERIFY2(w->width() >= w->minimumSizeHint().width(), qPrintable(w->objectName()));
         }
     }
 

@@ -1,5 +1,6 @@
 // The backup window and what stands behind it: snapshot copies of live databases, the
 // chosen files and only those, failures reported, and a backup put back or refused.
+#include "autobackup.h"
 #include "backupjob.h"
 #include "backupwindow.h"
 #include "connection.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
@@ -338,6 +340,51 @@ private Q_SLOTS:
         QCOMPARE(bookCount(safety.filePath(QStringLiteral("Data.mdb"))), 27);
         QCOMPARE(readAll(safety.filePath(QStringLiteral("Belvira.ini"))), changedIni);
         QCOMPARE(databasefile::check(safety.filePath(QStringLiteral("User.dat"))), QString());
+    }
+
+    void automaticBackupsAreListedByDateAndRestored()
+    {
+        // Three days' automatic backups, with 20, 23 and 26 books.
+        const QString backups = m_dir->filePath(QStringLiteral("usb"));
+        AutoBackupSettings settings;
+        settings.folder = backups;
+        for (int day = 0; day < 3; ++day) {
+            if (day > 0)
+                addBooks(100 * day, 3);
+            QCOMPARE(
+                int(AutoBackup::runIfDue(data(), settings, QDate(2026, 2, 27).addDays(day)).result),
+                int(AutoBackup::Result::Done));
+        }
+        addBooks(900, 1);
+
+        BackupWindow window(data());
+        window.setAutomaticFolder([&] { return backups; });
+        window.show();
+        auto list = window.findChild<QListWidget *>(QStringLiteral("automaticBackupList"));
+        auto restore = window.findChild<QPushButton *>(QStringLiteral("automaticRestoreButton"));
+        QVERIFY(list && restore);
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown.append(list->item(i)->text());
+        QCOMPARE(
+            shown, (QStringList { "01.03.2026 Pazar", "28.02.2026 Cumartesi", "27.02.2026 Cuma" }));
+        QVERIFY(!restore->isEnabled()); // nothing chosen yet
+
+        bool restarted = false;
+        window.setAfterRestore([&] { restarted = true; });
+        m_dialogs->clear();
+        m_dialogs->answer(QMessageBox::Yes);
+        list->setCurrentRow(1);
+        QVERIFY(restore->isEnabled());
+        QTest::mouseClick(restore, Qt::LeftButton);
+        const QStringList texts = m_dialogs->texts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts.at(0).contains(QDir::toNativeSeparators(
+                     QDir(backups).filePath(QStringLiteral("2026-02-28")))),
+            qPrintable(texts.at(0)));
+        QVERIFY(texts.at(1).startsWith(QStringLiteral("Yedek geri yüklendi.")));
+        QVERIFY(restarted);
+        QCOMPARE(m_library->scalar(QStringLiteral("SELECT COUNT(*) FROM Liste")).toInt(), 23);
     }
 
     void restoreRefusesTheDataFolderAndEmptyFolders_data()

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -153,6 +154,52 @@ private Q_SLOTS:
         // Turned off, it stays in the file as off.
         QVERIFY(readBytes(settingsPath()).contains("\r\nEtkin=0\r\n"));
         QVERIFY(!SettingsWindow::eventLogSwitch(m_dir->path()));
+    }
+
+    void automaticBackupSettingsAreKeptInTheFile()
+    {
+        // As shipped: on, the folder beside the data, ten kept, a warning after seven days;
+        // the file stays without the section until they are changed.
+        {
+            const AutoBackupSettings shipped = SettingsWindow::autoBackupSettings(m_dir->path());
+            QVERIFY(shipped.enabled);
+            QCOMPARE(shipped.keep, 10);
+            QCOMPARE(shipped.warningDays, 7);
+            QCOMPARE(AutoBackup::backupFolder(m_dir->path(), shipped),
+                QDir(m_dir->path()).filePath("Yedekler"));
+            SettingsWindow window(m_dir->path());
+            window.show();
+            QVERIFY(child<QCheckBox>(window, "autoBackupBox")->isChecked());
+            QCOMPARE(child<QSpinBox>(window, "autoBackupKeepSpin")->value(), 10);
+            QCOMPARE(child<QSpinBox>(window, "backupWarningDaysSpin")->value(), 7);
+            window.accept();
+        }
+        QVERIFY(!readBytes(settingsPath()).contains("[Yedekleme]"));
+
+        const QString usb = QDir(m_dir->path()).filePath("usb bellek");
+        m_dialogs->answerFolder(usb);
+        {
+            SettingsWindow window(m_dir->path());
+            window.show();
+            QTest::mouseClick(child<QPushButton>(window, "autoBackupFolderButton"), Qt::LeftButton);
+            QCOMPARE(child<QLineEdit>(window, "autoBackupFolderEdit")->text(),
+                QDir::toNativeSeparators(usb));
+            child<QCheckBox>(window, "autoBackupBox")->setChecked(false);
+            child<QSpinBox>(window, "autoBackupKeepSpin")->setValue(4);
+            child<QSpinBox>(window, "backupWarningDaysSpin")->setValue(3);
+            window.accept();
+        }
+        QVERIFY(readBytes(settingsPath()).contains("[Yedekleme]\r\nOtomatik=0\r\n"));
+        const AutoBackupSettings read = SettingsWindow::autoBackupSettings(m_dir->path());
+        QVERIFY(!read.enabled);
+        QCOMPARE(read.folder, usb);
+        QCOMPARE(read.keep, 4);
+        QCOMPARE(read.warningDays, 3);
+        // Read back into a new window, as at the next start.
+        SettingsWindow again(m_dir->path());
+        QCOMPARE(again.autoBackupSettings().folder, usb);
+        QCOMPARE(again.autoBackupSettings().keep, 4);
+        QVERIFY(!again.autoBackupSettings().enabled);
     }
 
     void aWindowsFileIsReadAtCreation()

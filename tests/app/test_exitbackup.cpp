@@ -1,0 +1,127 @@
+// The automatic backup at exit: after the question, once a day, remembered in Settings.ini;
+// a failure is told in one message, never keeps the program open, and the next start's start
+// page shows it.
+#include "appfixture.h"
+#include "backupsettingsfile.h"
+#include "clock.h"
+#include "inifile.h"
+#include "readonlyfolder.h"
+#include "startpage.h"
+#include "startupwindows.h"
+#include "testlogin.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace belvira;
+using namespace belvira::test;
+
+namespace {
+const QDate kToday(2026, 3, 2);
+
+QStringList datedFolders(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+BackupRecord record(const QString &dataFolder)
+{
+    return readBackupRecord(IniFile(QDir(dataFolder).filePath("Settings.ini")));
+}
+} // namespace
+
+class TestExitBackup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        setTodayProvider([] { return kToday; });
+    }
+    void cleanup() { setTodayProvider({}); }
+
+    void exitTakesTheDaysBackupOnce()
+    {
+        AppFixture f;
+        const QString backups = QDir(f.folder()).filePath("Yedekler");
+        f.dialogs().answer(QMessageBox::Yes);
+        QVERIFY(f.window().close());
+        QCOMPARE(f.dialogs().texts(), QStringList { "Programdan çıkmak istiyor musunuz?" });
+        QCOMPARE(datedFolders(backups), QStringList { "2026-03-02" });
+        QCOMPARE(QDir(QDir(backups).filePath("2026-03-02")).entryList(QDir::Files, QDir::Name),
+            (QStringList { "Belvira.ini", "Data.mdb", "Settings.ini", "User.dat" }));
+        QCOMPARE(record(f.folder()).last.date(), kToday);
+        QVERIFY(record(f.folder()).failure.isEmpty());
+
+        // The second exit of the day copies nothing again.
+        const QDateTime first
+            = QFileInfo(QDir(backups).filePath("2026-03-02/Data.mdb")).lastModified();
+        f.window().show();
+        f.dialogs().answer(QMessageBox::Yes);
+        QVERIFY(f.window().close());
+        QCOMPARE(datedFolders(backups), QStringList { "2026-03-02" });
+        QCOMPARE(QFileInfo(QDir(backups).filePath("2026-03-02/Data.mdb")).lastModified(), first);
+    }
+
+    void noBackupWhenStayingOrSwitchedOff()
+    {
+        AppFixture f;
+        const QString backups = QDir(f.folder()).filePath("Yedekler");
+        f.dialogs().answer(QMessageBox::No);
+        QVERIFY(!f.window().close());
+        QVERIFY(!QFileInfo::exists(backups));
+        f.find<QCheckBox>("autoBackupBox")->setChecked(false);
+        f.dialogs().answer(QMessageBox::Yes);
+        QVERIFY(f.window().close());
+        QVERIFY(!QFileInfo::exists(backups));
+    }
+
+    void aReadOnlyFolderIsToldAndTheProgramStillCloses()
+    {
+        ReadOnlyFolder readOnly;
+        if (!readOnly.isUsable())
+            QSKIP("no folder can be made read-only here");
+        const QString locked = readOnly.path();
+        AppFixture f;
+        f.find<QLineEdit>("autoBackupFolderEdit")->setText(locked);
+        f.dialogs().answer(QMessageBox::Yes);
+        QVERIFY(f.window().close());
+        const QList<ScriptedDialogs::Shown> shown = f.dialogs().shown();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown.at(1).text.startsWith(
+                     "Otomatik yedekleme yapılamadı; program yine de kapanacak."),
+            qPrintable(shown.at(1).text));
+        QVERIFY(shown.at(1).text.contains(QDir::toNativeSeparators(locked)));
+        QCOMPARE(shown.at(1).icon, Dialogs::Icon::Critical);
+        QVERIFY(datedFolders(locked).isEmpty());
+        QVERIFY(record(f.folder()).failure.contains(QDir::toNativeSeparators(locked)));
+
+        // The next start says so on its start page.
+        MainWindow next(f.folder());
+        QVERIFY(logIn(next));
+        next.setRunWindows(StartupWindows::createAll(next));
+        next.resize(1024, 700);
+        next.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&next));
+        const QLabel *failure = next.startPage()->findChild<QLabel *>("startBackupFailure");
+        QVERIFY(failure->isVisible());
+        QVERIFY2(failure->text().contains(QDir::toNativeSeparators(locked)),
+            qPrintable(failure->text()));
+        const QLabel *last = next.startPage()->findChild<QLabel *>("StartLastBackup");
+        QVERIFY(last->property("warning").toBool());
+
+        // A backup that works again takes the warning away.
+        f.dialogs().clear();
+        next.findChild<QLineEdit *>("autoBackupFolderEdit")->clear();
+        f.dialogs().answer(QMessageBox::Yes);
+        QVERIFY(next.close());
+        QVERIFY(record(f.folder()).failure.isEmpty());
+        QCOMPARE(record(f.folder()).last.date(), kToday);
+    }
+};
+
+BELVIRA_APP_TEST_MAIN(TestExitBackup)
+#include "test_exitbackup.moc"

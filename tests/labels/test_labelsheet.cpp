@@ -1,6 +1,7 @@
 // Label sheets and member cards: where each label lands on the paper (read back from the PDF),
 // what a scanner reads from the printed barcodes (zbarimg on a rendered page), and the window.
 #include "../reports/pdftext.h"
+#include "barcodescan.h"
 #include "code128.h"
 #include "labeldocument.h"
 #include "labelsheetwindow.h"
@@ -34,38 +35,6 @@ QVector<LabelItem> numberedItems(int count, int firstNumber = 1)
     return items;
 }
 
-/** A page as a 300 dpi image, the way a scanner would see the printed sheet. */
-QImage renderPage(const PagedDocument &document, int page, int dpi = 300)
-{
-    const QSizeF paper = document.pageLayout().fullRect(QPageLayout::Millimeter).size();
-    QImage image(qRound(paper.width() / 25.4 * dpi), qRound(paper.height() / 25.4 * dpi),
-        QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(dpi / 0.0254));
-    image.setDotsPerMeterY(qRound(dpi / 0.0254));
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    const QRectF printable = document.pageLayout().paintRect(QPageLayout::Millimeter);
-    painter.translate(printable.left() / 25.4 * dpi, printable.top() / 25.4 * dpi);
-    document.paintPage(painter, page);
-    painter.end();
-    return image;
-}
-
-/** What zbarimg reads from image, one symbol per entry, sorted. */
-QStringList scan(const QImage &image, const QString &folder)
-{
-    const QString path = folder + "/page.png";
-    if (!image.save(path))
-        return { "(image not saved)" };
-    QProcess zbar;
-    zbar.start("zbarimg", { "--quiet", "--raw", "-Sdisable", "-Scode128.enable", path });
-    if (!zbar.waitForFinished(60000))
-        return { "(zbarimg did not finish)" };
-    QStringList found
-        = QString::fromUtf8(zbar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    found.sort();
-    return found;
-}
 } // namespace
 
 class TestLabelSheet : public QObject
@@ -222,7 +191,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QStringList expected = numbers;
         expected.sort();
-        QCOMPARE(scan(renderPage(document, 0), dir.path()), expected);
+        QCOMPARE(test::scanBarcodes(test::renderPage(document, 0), dir.path()), expected);
     }
 
     /** The bars are zint's Code 128 shapes, not a bitmap; a text outside Latin-1 has none. */

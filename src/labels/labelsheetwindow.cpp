@@ -63,7 +63,13 @@ LabelSheetWindow::LabelSheetWindow(
     form->addRow(u"Üst / alt kenar boşluğu :"_s, pair(m_top, u"/"_s, m_bottom));
     form->addRow(u"Sol / sağ kenar boşluğu :"_s, pair(m_left, u"/"_s, m_right));
     form->addRow(u"Etiketler arası (yatay / dikey) :"_s, pair(m_columnGap, u"/"_s, m_rowGap));
-    form->addRow(u"Başlanacak etiket :"_s, m_start);
+    auto *startRow = new QWidget(sheetGroup);
+    auto *startLayout = new QHBoxLayout(startRow);
+    startLayout->setContentsMargins(0, 0, 0, 0);
+    startLayout->addWidget(m_start);
+    startLayout->addWidget(new QLabel(u"(1 = sol üst köşe)"_s, startRow));
+    startLayout->addStretch(1);
+    form->addRow(u"Başlanacak etiket :"_s, startRow);
     form->addRow(QString(), m_labelSize);
 
     auto *whichGroup = new QGroupBox(u" Yazdırılacaklar "_s, this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection.h"
+#include "labelsheet.h"
 #include "startupwindows.h"
 #include "usercontrol.h"
 
@@ -201,6 +202,9 @@ private:
     TrayIcon *m_tray = nullptr;
     QMenu *m_trayMenu = nullptr;
     RunWindows m_runWindows;
+    /** The label sheets last set up for this run; each new print starts on a fresh sheet. */
+    LabelSheet m_bookLabelSheet;
+    LabelSheet m_memberCardSheet = memberCardSheet();
     std::function<QString()> m_schoolName;
     bool m_shown = false;
 };

@@ -116,7 +116,10 @@ void MainWindow::KitapEtiketleriExecute()
         labelItems(
             books, u"DemirbasNo"_s, u"KitapAdi"_s, school ? school->schoolName() : QString()),
         selectedRows(m_pages->bookList, u"DBGrid1"_s, books), this);
+    window.setSheet(m_bookLabelSheet);
     window.exec();
+    m_bookLabelSheet = window.sheet();
+    m_bookLabelSheet.startPosition = 1;
 }
 
 void MainWindow::UyeKartlariExecute()
@@ -128,7 +131,10 @@ void MainWindow::UyeKartlariExecute()
         labelItems(members, u"UyeNo"_s, u"UyeAdi"_s,
             className.trimmed().isEmpty() ? QString() : u"Sınıfı: "_s + className),
         selectedRows(m_pages->members, u"DBGrid6"_s, members), this);
+    window.setSheet(m_memberCardSheet);
     window.exec();
+    m_memberCardSheet = window.sheet();
+    m_memberCardSheet.startPosition = 1;
 }
 
 void MainWindow::GecikmeMektuplariExecute()

@@ -44,6 +44,18 @@ QRectF LabelSheet::labelRect(int cell) const
         topMargin + row * (size.height() + rowGap), size.width(), size.height());
 }
 
+LabelSheet memberCardSheet()
+{
+    LabelSheet sheet;
+    sheet.rows = 5;
+    sheet.columns = 2;
+    sheet.topMargin = sheet.bottomMargin = 13.5;
+    sheet.leftMargin = sheet.rightMargin = 15;
+    sheet.columnGap = 10;
+    sheet.rowGap = 0;
+    return sheet;
+}
+
 LabelSheet::Place LabelSheet::place(int index) const
 {
     const int slot = startPosition - 1 + index;

@@ -29,6 +29,7 @@ struct LabelSheet
     static constexpr double MinimumLabelHeight = 15;
 
     static QSizeF paperSize() { return { 210, 297 }; }
+
     /** A4 portrait, no margins: the labels are placed on the paper itself. */
     static QPageLayout pageLayout();
 
@@ -49,5 +50,8 @@ struct LabelSheet
     /** The pages a run of count labels takes; at least one. */
     int pageCount(int count) const;
 };
+
+/** Ten member cards of 85 × 54 mm (a bank card's size), two across. */
+LabelSheet memberCardSheet();
 
 } // namespace belvira

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QSqlQuery>
 
 using namespace belvira;
@@ -226,6 +227,42 @@ private Q_SLOTS:
         QVERIFY(!openPreview());
         QCOMPARE(f.dialogs().lastText(),
             "İade tarihi gelmiş ya da geçmiş ödünç kitap yok; mektup yazılacak üye yok.");
+    }
+
+    /**
+     * Cards start on ten bank-card-sized cards a sheet; a sheet set up once is offered again
+     * in this run, but each print starts at the first label of a fresh sheet.
+     */
+    void sheetsAreKeptForTheRun()
+    {
+        AppFixture f;
+        f.window().data().connection().exec("INSERT INTO Uyeler (UyeNo, UyeAdi) VALUES (1, 'Ali')");
+        f.start();
+        f.window().BtnMenu5Click();
+        AppFixture::idle();
+        auto *cards = f.find<QPushButton>("memberCardsButton");
+        LabelSheet shown;
+        const auto open = [&](const std::function<void(LabelSheetWindow *)> &change) {
+            test::whenModal("LabelSheetWindow", [&](QWidget *modal) {
+                auto *window = qobject_cast<LabelSheetWindow *>(modal);
+                shown = window->sheet();
+                if (change)
+                    change(window);
+                modal->close();
+            });
+            AppFixture::click(cards);
+        };
+        open([](LabelSheetWindow *window) {
+            window->findChild<QSpinBox *>("RowsBox")->setValue(4);
+            window->findChild<QSpinBox *>("StartPositionBox")->setValue(6);
+        });
+        QCOMPARE(shown.rows, 5);
+        QCOMPARE(shown.columns, 2);
+        QCOMPARE(shown.labelSize(), QSizeF(85, 54));
+        open({});
+        QCOMPARE(shown.rows, 4);
+        QCOMPARE(shown.columns, 2);
+        QCOMPARE(shown.startPosition, 1);
     }
 
     /** A user without the commands sees the entries and buttons, disabled. */

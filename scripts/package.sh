@@ -20,7 +20,7 @@ done
 bash scripts/apt-install.sh \
   build-essential cmake ninja-build pkg-config \
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev \
-  libsimpleini-dev libsqlite3-dev libcurl4-openssl-dev \
+  libsimpleini-dev libsqlite3-dev libcurl4-openssl-dev libzint-dev \
   dpkg-dev file
 
 build="build-package"

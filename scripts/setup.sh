@@ -13,6 +13,7 @@ packages=(
   xvfb xauth
   desktop-file-utils
   fonts-liberation2 poppler-utils
+  libzint-dev zbar-tools
 )
 
 bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

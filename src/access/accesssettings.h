@@ -43,6 +43,12 @@ struct AccessSettings
     /** The entry that opens the log viewer; required while the log is on. */
     QAction *logViewerEntry = nullptr;
 
+    /**
+     * Commands of later versions that the administrator (id 1) is given: with the first
+     * administrator, and once on the first start that meets them in an older store.
+     */
+    QStringList administratorCommands;
+
     /** What rights are granted on: every item of this menu bar, and these commands. */
     QMenuBar *mainMenu = nullptr;
     QList<QAction *> commands;

@@ -146,6 +146,7 @@ bool UserControl::prepareStore(QWidget *parent)
     }
     if (m_settings.logActive && !m_store->hasLogTable())
         createLogTable();
+    grantAdministratorCommands();
     return true;
 }
 
@@ -173,6 +174,26 @@ void UserControl::createLogTable()
     Transaction tx(m_store->connection());
     m_store->createLogTable();
     grantMenuPath(m_settings.logViewerEntry);
+    tx.commit();
+}
+
+void UserControl::grantAdministratorCommands()
+{
+    if (m_settings.administratorCommands.isEmpty())
+        return;
+    const QStringList given = m_store->grantedOnce();
+    QStringList fresh;
+    for (const QString &name : std::as_const(m_settings.administratorCommands)) {
+        if (!given.contains(name))
+            fresh.append(name);
+    }
+    if (fresh.isEmpty())
+        return;
+    Transaction tx(m_store->connection());
+    for (const QString &name : std::as_const(fresh)) {
+        m_store->grantOnce(1, name);
+        m_store->recordGranted(name);
+    }
     tx.commit();
 }
 

@@ -111,6 +111,8 @@ Q_SIGNALS:
 private:
     void createFirstAdministrator();
     void createLogTable();
+    /** Gives the administrator each administratorCommands entry not given before. */
+    void grantAdministratorCommands();
     /** Grants id 1 the entry and each menu above it, up to the menu bar. */
     void grantMenuPath(QAction *entry);
     /** The fixed login of the settings; on failure warns (when asked to) and returns false. */

@@ -221,6 +221,25 @@ void UserStore::replaceRights(int id, const QStringList &names)
     tx.commit();
 }
 
+QStringList UserStore::grantedOnce() const
+{
+    QStringList names;
+    if (!hasTable(m_names.granted))
+        return names;
+    QSqlQuery q = m_connection.query(u"SELECT ObjName FROM "_s + m_names.granted);
+    while (q.next())
+        names.append(q.value(0).toString());
+    return names;
+}
+
+void UserStore::recordGranted(const QString &name)
+{
+    if (!hasTable(m_names.granted))
+        m_connection.exec(m_connection.dialect().createTable(grantedTableDef(m_names.granted)));
+    m_connection.exec(u"INSERT INTO "_s + m_names.granted + u" (ObjName) VALUES (:name)"_s,
+        { { u"name"_s, name } });
+}
+
 void UserStore::appendLog(int userId, const QString &message, const QString &stamp, int level)
 {
     m_connection.exec(u"INSERT INTO "_s + m_names.log

@@ -38,6 +38,8 @@ public:
         QString log = QStringLiteral("UCLog");
         /** The highest id given so far; made by the first deletion of a user or profile. */
         QString lastId = QStringLiteral("UCLastId");
+        /** The commands given to the administrator once; made when the first is given. */
+        QString granted = QStringLiteral("UCGranted");
         /** Rights rows of other applications in the same file are ignored. */
         QString applicationId = QStringLiteral("NewProject");
     };
@@ -95,6 +97,10 @@ public:
     void grantOnce(int id, const QString &name);
     /** Replaces every right of id by names, in one transaction. */
     void replaceRights(int id, const QStringList &names);
+    /** The commands recorded as given to the administrator once; empty in an older store. */
+    QStringList grantedOnce() const;
+    /** Records that name was given to the administrator (the table is made when missing). */
+    void recordGranted(const QString &name);
 
     /** Appends one log line; the caller cuts the message and formats the stamp. */
     void appendLog(int userId, const QString &message, const QString &stamp, int level);

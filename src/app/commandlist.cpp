@@ -31,6 +31,9 @@ constexpr CommandDef commandDefs[] = {
     { u"UyeArsiv2", u"Üyelerdeki (Ödünç) Kitaplar", u"Öğretmenlerdeki Kitapları Arşive Gönder" },
     { u"ArsivSil", u"Arşiv Kayıtları", u"Sil" },
     { u"ArsivGeriYukle", u"Arşiv Kayıtları", u"Geri Yükle" },
+    { u"KitapEtiketleri", u"Demirbaş Kitaplar", u"Kitap Etiketleri" },
+    { u"UyeKartlari", u"Üye Kayıtları", u"Üye Kartları" },
+    { u"GecikmeMektuplari", u"Üyelerdeki (Ödünç) Kitaplar", u"Gecikme Mektupları" },
 };
 } // namespace
 

@@ -171,6 +171,7 @@ void MainWindow::connectCommands()
     onCommand(u"KitapAlVer"_s, [this] { KitapAlVerExecute(); });
     connectPageCommands();
     connectPrintButtons();
+    connectLabelCommands();
 }
 
 void MainWindow::createIdlePass()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection.h"
+#include "labelsheet.h"
 #include "startupwindows.h"
 #include "usercontrol.h"
 
@@ -128,6 +129,11 @@ public Q_SLOTS:
     void BtnIst3Click(); ///< RSayi3
     void BtnKitapDetayPClick(); ///< RDetay
 
+    // Labels, member cards and overdue letters (mainwindowlabels.cpp).
+    void KitapEtiketleriExecute(); ///< labels for the selected books or the book list
+    void UyeKartlariExecute(); ///< cards for the selected members or the member list
+    void GecikmeMektuplariExecute(); ///< a letter to each member with a book due or late
+
 Q_SIGNALS:
     /** Before the exit question, at every close request: the local settings save here. */
     void aboutToAskExit();
@@ -146,6 +152,8 @@ private:
     void connectPageCommands();
     /** Connects the print buttons of the pages to the print handlers. */
     void connectPrintButtons();
+    /** Puts the label, card and letter buttons on their pages and ties them to the commands. */
+    void connectLabelCommands();
     /**
      * Prepares definition over its dataset with the school name and "class title" (no title
      * lines for RDetay) and previews or prints it as the direct-print option says.
@@ -210,6 +218,9 @@ private:
     TrayIcon *m_tray = nullptr;
     QMenu *m_trayMenu = nullptr;
     RunWindows m_runWindows;
+    /** The label sheets last set up for this run; each new print starts on a fresh sheet. */
+    LabelSheet m_bookLabelSheet;
+    LabelSheet m_memberCardSheet = memberCardSheet();
     std::function<QString()> m_schoolName;
     bool m_shown = false;
 };

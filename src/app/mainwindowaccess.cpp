@@ -48,6 +48,9 @@ void MainWindow::createAccessControl()
     settings.logViewerEntry = m_menu->entry(u"LogViewer1"_s);
     settings.mainMenu = m_menu;
     settings.commands = m_commands->commands();
+    // Commands added after the first stores were made; the administrator gets them once.
+    settings.administratorCommands
+        = { u"KitapEtiketleri"_s, u"UyeKartlari"_s, u"GecikmeMektuplari"_s };
 
     // No mail goes out unless Settings.ini says so; the settings window changes it later.
     m_mailControl = new MailUserControl(this);

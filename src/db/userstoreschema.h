@@ -17,5 +17,11 @@ TableDef logTableDef(const QString &name);
  * id of a deleted user or profile is never given again.
  */
 TableDef lastIdTableDef(const QString &name);
+/**
+ * One column (ObjName): the commands already given to the administrator once, so that a
+ * command added by a later version is granted on the first start that meets it, and a right
+ * the administrator later takes away stays away.
+ */
+TableDef grantedTableDef(const QString &name);
 
 } // namespace belvira

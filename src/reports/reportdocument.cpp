@@ -2,10 +2,7 @@
 
 #include "dataset.h"
 
-#include <QFontDatabase>
-#include <QPagedPaintDevice>
-#include <QPainter>
-#include <QPrinter>
+#include <QRectF>
 #include <cmath>
 
 namespace belvira {
@@ -32,8 +29,8 @@ QString printedText(const QVariant &value, FieldType type)
 } // namespace
 
 ReportDocument::ReportDocument(ReportDefinition definition, const Dataset &data)
-    : m_definition(std::move(definition))
-    , m_layout(m_definition.pageLayout())
+    : PagedDocument(definition.pageLayout())
+    , m_definition(std::move(definition))
 {
     const int columns = m_definition.columns.size();
     QVector<int> fieldIndex(columns, -1);
@@ -61,7 +58,7 @@ ReportDocument::ReportDocument(ReportDefinition definition, const Dataset &data)
 
 int ReportDocument::rowsPerPage() const
 {
-    const double printable = m_layout.paintRect(QPageLayout::Millimeter).height();
+    const double printable = pageLayout().paintRect(QPageLayout::Millimeter).height();
     const double room = printable - m_definition.titleHeight - m_definition.footerHeight;
     // A hair of tolerance so that rows filling the room exactly are not pushed over.
     return std::max(1, int(std::floor(room / m_definition.detailHeight + 1e-6)));
@@ -79,38 +76,6 @@ QString ReportDocument::cell(int row, int column) const
     if (row < 0 || row >= m_rowCount || column < 0 || column >= columns)
         return {};
     return m_cells.at(size_t(row) * size_t(columns) + size_t(column));
-}
-
-bool ReportDocument::print(
-    QPagedPaintDevice &device, int fromPage, int toPage, const Progress &progress) const
-{
-    device.setPageLayout(m_layout);
-    const int last = toPage <= 0 ? pageCount() : std::min(toPage, pageCount());
-    const int first = std::max(1, fromPage);
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    for (int page = first; page <= last; ++page) {
-        if (page > first)
-            device.newPage();
-        paintPage(painter, page - 1);
-        if (progress && !progress(page - first + 1, last - first + 1)) {
-            // A printer given up on sends nothing; ending it normally would print the rest.
-            if (auto *printer = dynamic_cast<QPrinter *>(&device))
-                printer->abort();
-            painter.end();
-            return false;
-        }
-    }
-    return painter.end();
-}
-
-QString ReportDocument::fontFamily()
-{
-    static const QString family = QFontDatabase::hasFamily(QStringLiteral("Arial"))
-        ? QStringLiteral("Arial")
-        : QStringLiteral("Liberation Sans");
-    return family;
 }
 
 } // namespace belvira

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "pageddocument.h"
 #include "reportdefinition.h"
 
 #include <QDate>
 #include <QHash>
-#include <QPageLayout>
 #include <QString>
-#include <functional>
 #include <vector>
-
-class QPagedPaintDevice;
-class QPainter;
 
 namespace belvira {
 
@@ -23,7 +19,7 @@ class Dataset;
  * is known at once and any page can be painted by itself, on a printer, a PDF writer or a
  * preview image.
  */
-class ReportDocument
+class ReportDocument : public PagedDocument
 {
 public:
     /** Reads the rows of data now; data may change or close afterwards. */
@@ -37,42 +33,23 @@ public:
     void setPrintDate(const QDate &date) { m_printDate = date; }
     QDate printDate() const { return m_printDate; }
 
-    /** The paper, orientation and margins; the definition's unless the user set up the page. */
-    QPageLayout pageLayout() const { return m_layout; }
-    void setPageLayout(const QPageLayout &layout) { m_layout = layout; }
-
     int rowCount() const { return m_rowCount; }
     /** Detail rows that fit between the title band and the page footer (at least one). */
     int rowsPerPage() const;
     /** Pages of the list; an empty list still prints one page with its title. */
-    int pageCount() const;
+    int pageCount() const override;
     /** The printed text of a cell (row and column from 0). */
     QString cell(int row, int column) const;
 
-    /**
-     * Paints page (from 0) with the painter's origin at the top-left of the printable area, in
-     * the units of the painter's device.
-     */
-    void paintPage(QPainter &painter, int page) const;
-
-    /** Told after each page the pages done and the pages to print; false stops the printing. */
-    using Progress = std::function<bool(int done, int total)>;
-
-    /**
-     * Prints pages fromPage..toPage (from 1; 0 means to the last) on device, in the
-     * document's page layout. False when the device cannot be painted on or progress stopped.
-     */
-    bool print(QPagedPaintDevice &device, int fromPage = 1, int toPage = 0,
-        const Progress &progress = {}) const;
-
-    /** The family every text is drawn in: Arial where installed, else Liberation Sans. */
-    static QString fontFamily();
+    void paintPage(QPainter &painter, int page) const override;
+    /** The class and list title (MemoListe). */
+    QString documentTitle() const override { return text(QStringLiteral("MemoListe")); }
+    QString fileName() const override { return m_definition.name; }
 
 private:
     ReportDefinition m_definition;
     QHash<QString, QString> m_texts;
     QDate m_printDate;
-    QPageLayout m_layout;
     std::vector<QString> m_cells; ///< row by row, one per column
     int m_rowCount = 0;
 };

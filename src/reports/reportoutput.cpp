@@ -1,7 +1,7 @@
 #include "reportoutput.h"
 
 #include "dialogs.h"
-#include "reportdocument.h"
+#include "pageddocument.h"
 #include "reportpreview.h"
 
 #include <QApplication>
@@ -43,7 +43,7 @@ public:
         m_dialog->setMinimumDuration(500);
     }
 
-    ReportDocument::Progress callback()
+    PagedDocument::Progress callback()
     {
         if (!m_dialog)
             return {};
@@ -64,7 +64,7 @@ private:
 } // namespace
 
 bool writePdf(
-    const ReportDocument &document, const QString &path, QString *errorText, QWidget *parent)
+    const PagedDocument &document, const QString &path, QString *errorText, QWidget *parent)
 {
     bool written = false;
     PageProgress progress(parent, document.pageCount());
@@ -72,7 +72,7 @@ bool writePdf(
         BusyCursor busy;
         QPdfWriter writer(path);
         writer.setCreator(u"Belvira"_s);
-        writer.setTitle(document.text(u"MemoListe"_s));
+        writer.setTitle(document.documentTitle());
         writer.setResolution(1200);
         written = document.print(writer, 1, 0, progress.callback());
     }
@@ -89,12 +89,12 @@ bool writePdf(
     return false;
 }
 
-bool printWithDialog(QWidget *parent, const ReportDocument &document)
+bool printWithDialog(QWidget *parent, const PagedDocument &document)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(document.pageLayout());
     printer.setFromTo(1, document.pageCount());
-    printer.setDocName(document.text(u"MemoListe"_s));
+    printer.setDocName(document.documentTitle());
     if (!dialogs().choosePrinter(parent, &printer))
         return false;
     const bool range = printer.printRange() == QPrinter::PageRange;
@@ -111,7 +111,7 @@ bool printWithDialog(QWidget *parent, const ReportDocument &document)
 }
 
 ReportPreview *show(
-    QWidget *parent, std::shared_ptr<ReportDocument> document, const QString &title, bool direct)
+    QWidget *parent, std::shared_ptr<PagedDocument> document, const QString &title, bool direct)
 {
     if (direct) {
         printWithDialog(parent, *document);

@@ -7,7 +7,7 @@ class QWidget;
 
 namespace belvira {
 
-class ReportDocument;
+class PagedDocument;
 class ReportPreview;
 
 /** Where a prepared list goes: a PDF file, the printer, or the preview window. */
@@ -18,7 +18,7 @@ namespace reportoutput {
  * parent, a long list shows a progress bar whose "İptal" stops it: then nothing is left at
  * path and errorText stays empty.
  */
-bool writePdf(const ReportDocument &document, const QString &path, QString *errorText = nullptr,
+bool writePdf(const PagedDocument &document, const QString &path, QString *errorText = nullptr,
     QWidget *parent = nullptr);
 
 /**
@@ -26,14 +26,14 @@ bool writePdf(const ReportDocument &document, const QString &path, QString *erro
  * Prints the pages chosen there and tells the user when the printer cannot be used.
  * Returns true when the pages were sent.
  */
-bool printWithDialog(QWidget *parent, const ReportDocument &document);
+bool printWithDialog(QWidget *parent, const PagedDocument &document);
 
 /**
  * Shows a list the way the direct-print option says: straight to the print dialog when
  * direct, else in a new preview window (returned; it deletes itself when closed).
  */
 ReportPreview *show(
-    QWidget *parent, std::shared_ptr<ReportDocument> document, const QString &title, bool direct);
+    QWidget *parent, std::shared_ptr<PagedDocument> document, const QString &title, bool direct);
 
 } // namespace reportoutput
 } // namespace belvira

@@ -1,12 +1,12 @@
 #include "reportpageview.h"
 
-#include "reportdocument.h"
+#include "pageddocument.h"
 
 #include <QPainter>
 
 namespace belvira {
 
-ReportPageView::ReportPageView(const ReportDocument &document, QWidget *parent)
+ReportPageView::ReportPageView(const PagedDocument &document, QWidget *parent)
     : QWidget(parent)
     , m_document(document)
 {

@@ -5,15 +5,15 @@
 
 namespace belvira {
 
-class ReportDocument;
+class PagedDocument;
 
-/** One page of a prepared list as paper on the screen, painted only when it is shown. */
+/** One page of a prepared document as paper on the screen, painted only when it is shown. */
 class ReportPageView : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ReportPageView(const ReportDocument &document, QWidget *parent = nullptr);
+    explicit ReportPageView(const PagedDocument &document, QWidget *parent = nullptr);
 
     /** Shows page (from 0) at zoom (1 = the paper's real size on this screen). */
     void setPage(int page, double zoom);
@@ -32,7 +32,7 @@ private:
     const QImage &pageImage();
     int resolution(double zoom) const;
 
-    const ReportDocument &m_document;
+    const PagedDocument &m_document;
     int m_page = 0;
     double m_zoom = 1.0;
     QImage m_image;

@@ -183,7 +183,7 @@ void ReportDocument::paintPage(QPainter &painter, int page) const
     for (int row = first; row < last; ++row)
         p.detailRow(
             *this, row, m_definition.titleHeight + (row - first) * m_definition.detailHeight);
-    p.footer(page, m_layout.paintRect(QPageLayout::Millimeter).height());
+    p.footer(page, pageLayout().paintRect(QPageLayout::Millimeter).height());
     painter.restore();
 }
 

@@ -31,7 +31,7 @@ constexpr int NoIcon = -1;
 } // namespace
 
 ReportPreview::ReportPreview(
-    std::shared_ptr<ReportDocument> document, const QString &title, QWidget *parent)
+    std::shared_ptr<PagedDocument> document, const QString &title, QWidget *parent)
     : QDialog(parent)
     , m_document(std::move(document))
     , m_title(title)
@@ -227,7 +227,7 @@ void ReportPreview::savePdf()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    const QString name = (m_title.isEmpty() ? m_document->definition().name : m_title) + u".pdf"_s;
+    const QString name = (m_title.isEmpty() ? m_document->fileName() : m_title) + u".pdf"_s;
     QString path = dialogs().saveFileName(
         this, u"PDF Olarak Kaydet"_s, QDir(folder).filePath(name), u"PDF dosyaları (*.pdf)"_s);
     if (path.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pageddocument.h"
+
 #include <QDialog>
 #include <QImage>
 #include <memory>
@@ -16,9 +18,9 @@ class ReportDocument;
 class ReportPageView;
 
 /**
- * The preview window "ReportPreview" of a printed list: one page at a time, painted when it
- * is shown (a list of thousands of pages opens at once), with paging, zoom, fit to width or
- * to the whole page, page setup, printing and saving as PDF ("PreviewPdf").
+ * The preview window "ReportPreview" of a printed list (or any paged document): one page at a time,
+ * painted when it is shown (a list of thousands of pages opens at once), with paging, zoom, fit to
+ * width or to the whole page, page setup, printing and saving as PDF ("PreviewPdf").
  */
 class ReportPreview : public QDialog
 {
@@ -26,10 +28,15 @@ class ReportPreview : public QDialog
 
 public:
     ReportPreview(
-        std::shared_ptr<ReportDocument> document, const QString &title, QWidget *parent = nullptr);
+        std::shared_ptr<PagedDocument> document, const QString &title, QWidget *parent = nullptr);
     ~ReportPreview() override;
 
-    const ReportDocument &document() const { return *m_document; }
+    /** The document shown, as the kind of document it is (a printed list unless told). */
+    template<class Document = ReportDocument>
+    const Document &document() const
+    {
+        return dynamic_cast<const Document &>(*m_document);
+    }
     /** The page shown, from 0. */
     int currentPage() const { return m_page; }
     double zoom() const { return m_zoom; }
@@ -65,7 +72,7 @@ private:
     void applyFit();
     void updateControls();
 
-    std::shared_ptr<ReportDocument> m_document;
+    std::shared_ptr<PagedDocument> m_document;
     QString m_title;
     int m_page = 0;
     double m_zoom = 1.0;

@@ -183,6 +183,42 @@ private Q_SLOTS:
         QCOMPARE(column(f.connection(), "SELECT COUNT(*) FROM UCLog"), QStringList { "1" });
     }
 
+    /**
+     * Commands of a later version: the first administrator gets them; an older store gives
+     * them to the administrator once, and a right taken away afterwards stays away.
+     */
+    void administratorCommandsGrantedOnce()
+    {
+        const QStringList added = { "KitapEtiketleri", "UyeKartlari", "GecikmeMektuplari" };
+        {
+            AccessFixture f;
+            f.control().settings().administratorCommands = added;
+            f.prepare();
+            QCOMPARE(f.store().rights(1), kAdminRights + added);
+        }
+
+        AccessFixture f;
+        f.prepare(); // a store made by a version without these commands
+        QCOMPARE(f.store().rights(1), kAdminRights);
+        f.control().settings().administratorCommands = added;
+        f.prepare();
+        QCOMPARE(f.store().rights(1), kAdminRights + added);
+        QVERIFY(f.store().rights(2).isEmpty());
+
+        // The administrator takes one away from himself: the next start does not give it back.
+        f.store().replaceRights(1, kAdminRights + QStringList { "UyeKartlari" });
+        f.reopen();
+        f.prepare();
+        QCOMPARE(f.store().rights(1), kAdminRights + QStringList { "UyeKartlari" });
+
+        // A command of a still later version is given, and only that one.
+        f.control().settings().administratorCommands = added + QStringList { "YeniKomut" };
+        f.prepare();
+        const QStringList expected = kAdminRights + QStringList { "UyeKartlari", "YeniKomut" };
+        QCOMPARE(f.store().rights(1), expected);
+        QCOMPARE(column(f.connection(), "SELECT COUNT(*) FROM UCGranted"), QStringList { "4" });
+    }
+
     void latestLogStampMatchesThePrefixLiterally()
     {
         AccessFixture f;

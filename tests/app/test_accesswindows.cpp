@@ -222,11 +222,12 @@ private Q_SLOTS:
         QCOMPARE(categories,
             (QStringList { "Arşiv Kayıtları", "Demirbaş Kitaplar", "Genel Ayarlar", "Üye Kayıtları",
                 "Üyelerdeki (Ödünç) Kitaplar" }));
-        // By command name: ArsiveGonder, GorunumAyarlari, KaydiDuzenle, KayitEkle, KayitSil.
+        // By command name: ArsiveGonder, GorunumAyarlari, KaydiDuzenle, KayitEkle, KayitSil,
+        // KitapEtiketleri.
         QCOMPARE(books,
             (QStringList { "Arşive Gönder", "Görünüm Ayarları", "Kayıt Değiştir", "Yeni Kayıt Ekle",
-                "Kayıt Sil" }));
-        QCOMPARE(commands, 16);
+                "Kayıt Sil", "Kitap Etiketleri" }));
+        QCOMPARE(commands, 19); // with the labels, the member cards and the overdue letters
         QCOMPARE(granted, 1); // the first administrator's own right
     }
 

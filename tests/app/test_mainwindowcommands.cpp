@@ -82,6 +82,10 @@ private Q_SLOTS:
             << u"UyeArsiv2"_s << loans << u"Öğretmenlerdeki Kitapları Arşive Gönder"_s;
         QTest::newRow("ArsivSil") << u"ArsivSil"_s << archive << u"Sil"_s;
         QTest::newRow("ArsivGeriYukle") << u"ArsivGeriYukle"_s << archive << u"Geri Yükle"_s;
+        QTest::newRow("KitapEtiketleri") << u"KitapEtiketleri"_s << books << u"Kitap Etiketleri"_s;
+        QTest::newRow("UyeKartlari") << u"UyeKartlari"_s << members << u"Üye Kartları"_s;
+        QTest::newRow("GecikmeMektuplari")
+            << u"GecikmeMektuplari"_s << loans << u"Gecikme Mektupları"_s;
     }
     void commandList()
     {
@@ -93,7 +97,7 @@ private Q_SLOTS:
         MainWindow window(dir.path()); // nobody logged in yet
         auto list = window.findChild<QObject *>(u"ActionList2"_s);
         QVERIFY(list);
-        QCOMPARE(list->findChildren<QAction *>().size(), 16);
+        QCOMPARE(list->findChildren<QAction *>().size(), 19);
         QAction *command = list->findChild<QAction *>(name);
         QVERIFY(command);
         QCOMPARE(command->property("category").toString(), category);

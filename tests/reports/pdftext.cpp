@@ -1,6 +1,6 @@
 #include "pdftext.h"
 
-#include "reportdocument.h"
+#include "pageddocument.h"
 #include "reportoutput.h"
 
 #include <QProcess>
@@ -24,7 +24,7 @@ QByteArray runPdfToText(const QStringList &arguments, QString *error)
 }
 } // namespace
 
-PdfText PdfText::render(const ReportDocument &document, const QString &path)
+PdfText PdfText::render(const PagedDocument &document, const QString &path)
 {
     QString error;
     if (!reportoutput::writePdf(document, path, &error)) {

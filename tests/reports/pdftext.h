@@ -6,7 +6,7 @@
 #include <QVector>
 
 namespace belvira {
-class ReportDocument;
+class PagedDocument;
 }
 
 namespace belvira::test {
@@ -23,7 +23,7 @@ class PdfText
 {
 public:
     /** Writes document as PDF to path and reads it back; check ok() before use. */
-    static PdfText render(const ReportDocument &document, const QString &path);
+    static PdfText render(const PagedDocument &document, const QString &path);
     /** Reads an existing PDF file. */
     static PdfText read(const QString &path);
 

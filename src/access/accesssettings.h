@@ -46,6 +46,12 @@ struct AccessSettings
     /** What rights are granted on: every item of this menu bar, and these commands. */
     QMenuBar *mainMenu = nullptr;
     QList<QAction *> commands;
+    /**
+     * Commands added since the first stores were made: the administrator (id 1) is given
+     * each once, by the first start that knows it, in a new User.dat or an older one. One
+     * taken away afterwards stays away.
+     */
+    QStringList newCommands;
     /** Whether a denied menu item or command stays visible (disabled) or is hidden. */
     bool deniedMenuItemsVisible = true;
     bool deniedCommandsVisible = true;

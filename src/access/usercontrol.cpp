@@ -1,6 +1,7 @@
 #include "usercontrol.h"
 
 #include "connection.h"
+#include "error.h"
 #include "dialect.h"
 #include "dialogs.h"
 #include "errorguard.h"
@@ -146,7 +147,33 @@ bool UserControl::prepareStore(QWidget *parent)
     }
     if (m_settings.logActive && !m_store->hasLogTable())
         createLogTable();
+    grantNewCommands();
     return true;
+}
+
+void UserControl::grantNewCommands()
+{
+    const QStringList given = m_store->handedOutRights();
+    QStringList missing;
+    for (const QString &name : std::as_const(m_settings.newCommands)) {
+        if (!given.contains(name))
+            missing.append(name);
+    }
+    if (missing.isEmpty())
+        return;
+    // A User.dat that cannot be written (a read-only folder) still lets everyone log in as
+    // before; the next start tries again.
+    try {
+        Transaction tx(m_store->connection());
+        for (const QString &name : std::as_const(missing)) {
+            m_store->grantOnce(1, name);
+            m_store->recordHandedOut(name);
+        }
+        tx.commit();
+    } catch (const DbError &e) {
+        qWarning("The new commands could not be given to the administrator: %s",
+            qUtf8Printable(e.message()));
+    }
 }
 
 void UserControl::createFirstAdministrator()

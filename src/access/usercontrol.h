@@ -106,6 +106,9 @@ Q_SIGNALS:
 private:
     void createFirstAdministrator();
     void createLogTable();
+    /** Gives the administrator each added command not given before (AccessSettings::newCommands).
+     */
+    void grantNewCommands();
     /** Grants id 1 the entry and each menu above it, up to the menu bar. */
     void grantMenuPath(QAction *entry);
     /** The fixed login of the settings; on failure warns (when asked to) and returns false. */

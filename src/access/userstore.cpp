@@ -210,6 +210,25 @@ void UserStore::grantOnce(int id, const QString &name)
     }
 }
 
+QStringList UserStore::handedOutRights() const
+{
+    QStringList names;
+    if (!hasTable(m_names.newRights))
+        return names;
+    QSqlQuery q = m_connection.query(u"SELECT ObjName FROM "_s + m_names.newRights);
+    while (q.next())
+        names.append(q.value(0).toString());
+    return names;
+}
+
+void UserStore::recordHandedOut(const QString &name)
+{
+    if (!hasTable(m_names.newRights))
+        m_connection.exec(m_connection.dialect().createTable(newRightsTableDef(m_names.newRights)));
+    m_connection.exec(u"INSERT INTO "_s + m_names.newRights + u" (ObjName) VALUES (:name)"_s,
+        { { u"name"_s, name } });
+}
+
 void UserStore::replaceRights(int id, const QStringList &names)
 {
     Transaction tx(m_connection);

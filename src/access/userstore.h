@@ -38,6 +38,8 @@ public:
         QString log = QStringLiteral("UCLog");
         /** The highest id given so far; made by the first deletion of a user or profile. */
         QString lastId = QStringLiteral("UCLastId");
+        /** The added commands already given to the administrator; made when one first is. */
+        QString newRights = QStringLiteral("UCNewRights");
         /** Rights rows of other applications in the same file are ignored. */
         QString applicationId = QStringLiteral("NewProject");
     };
@@ -93,6 +95,10 @@ public:
     QStringList rights(int id) const;
     /** Grants name to id unless the row is already there. */
     void grantOnce(int id, const QString &name);
+    /** The added commands recorded as given to the administrator (none without the table). */
+    QStringList handedOutRights() const;
+    /** Records name as given to the administrator, making the table when missing. */
+    void recordHandedOut(const QString &name);
     /** Replaces every right of id by names, in one transaction. */
     void replaceRights(int id, const QStringList &names);
 

@@ -39,4 +39,9 @@ TableDef lastIdTableDef(const QString &name)
     return { name, { integer("LastId") } };
 }
 
+TableDef newRightsTableDef(const QString &name)
+{
+    return { name, { text("ObjName", 50) } };
+}
+
 } // namespace belvira

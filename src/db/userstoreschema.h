@@ -17,5 +17,10 @@ TableDef logTableDef(const QString &name);
  * id of a deleted user or profile is never given again.
  */
 TableDef lastIdTableDef(const QString &name);
+/**
+ * One column (ObjName): the commands added to the program since the first stores were made
+ * that the administrator has been given once, so that a right taken away stays away.
+ */
+TableDef newRightsTableDef(const QString &name);
 
 } // namespace belvira

@@ -163,6 +163,7 @@ void MainWindow::connectCommands()
     onCommand(u"KitapAlVer"_s, [this] { KitapAlVerExecute(); });
     connectPageCommands();
     connectPrintButtons();
+    connectExchangeCommands();
 }
 
 void MainWindow::createIdlePass()

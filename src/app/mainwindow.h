@@ -143,6 +143,9 @@ private:
     void connectPageCommands();
     /** Connects the print buttons of the pages to the print handlers. */
     void connectPrintButtons();
+    /** The CSV import and export commands and the pages' "Aktar" buttons (mainwindowexchange.cpp).
+     */
+    void connectExchangeCommands();
     /**
      * Prepares definition over its dataset with the school name and "class title" (no title
      * lines for RDetay) and previews or prints it as the direct-print option says.

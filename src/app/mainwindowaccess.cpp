@@ -48,6 +48,7 @@ void MainWindow::createAccessControl()
     settings.logViewerEntry = m_menu->entry(u"LogViewer1"_s);
     settings.mainMenu = m_menu;
     settings.commands = m_commands->commands();
+    settings.newCommands = CommandList::newCommandNames();
 
     // No mail goes out unless Settings.ini says so; the settings window changes it later.
     m_mailControl = new MailUserControl(this);

@@ -82,6 +82,19 @@ private Q_SLOTS:
             << u"UyeArsiv2"_s << loans << u"Öğretmenlerdeki Kitapları Arşive Gönder"_s;
         QTest::newRow("ArsivSil") << u"ArsivSil"_s << archive << u"Sil"_s;
         QTest::newRow("ArsivGeriYukle") << u"ArsivGeriYukle"_s << archive << u"Geri Yükle"_s;
+        const QString exchange = u"Liste Aktarma"_s;
+        QTest::newRow("KitapIceAktar")
+            << u"KitapIceAktar"_s << exchange << u"Kitapları CSV Dosyasından Al"_s;
+        QTest::newRow("UyeIceAktar")
+            << u"UyeIceAktar"_s << exchange << u"Üyeleri CSV Dosyasından Al"_s;
+        QTest::newRow("KitapDisaAktar")
+            << u"KitapDisaAktar"_s << exchange << u"Kitap Listesini CSV Olarak Kaydet"_s;
+        QTest::newRow("UyeDisaAktar")
+            << u"UyeDisaAktar"_s << exchange << u"Üye Listesini CSV Olarak Kaydet"_s;
+        QTest::newRow("OduncDisaAktar")
+            << u"OduncDisaAktar"_s << exchange << u"Ödünç Listesini CSV Olarak Kaydet"_s;
+        QTest::newRow("ArsivDisaAktar")
+            << u"ArsivDisaAktar"_s << exchange << u"Arşiv Listesini CSV Olarak Kaydet"_s;
     }
     void commandList()
     {
@@ -93,7 +106,8 @@ private Q_SLOTS:
         MainWindow window(dir.path()); // nobody logged in yet
         auto list = window.findChild<QObject *>(u"ActionList2"_s);
         QVERIFY(list);
-        QCOMPARE(list->findChildren<QAction *>().size(), 16);
+        // The sixteen the program started with and the six of the CSV lists.
+        QCOMPARE(list->findChildren<QAction *>().size(), 22);
         QAction *command = list->findChild<QAction *>(name);
         QVERIFY(command);
         QCOMPARE(command->property("category").toString(), category);

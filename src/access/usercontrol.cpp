@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "dialect.h"
 #include "dialogs.h"
+#include "error.h"
 #include "errorguard.h"
 #include "logindialog.h"
 #include "mailerror.h"
@@ -189,12 +190,19 @@ void UserControl::grantAdministratorCommands()
     }
     if (fresh.isEmpty())
         return;
-    Transaction tx(m_store->connection());
-    for (const QString &name : std::as_const(fresh)) {
-        m_store->grantOnce(1, name);
-        m_store->recordGranted(name);
+    // A User.dat that cannot be written (a read-only folder) still lets everyone log in as
+    // before; the next start tries again.
+    try {
+        Transaction tx(m_store->connection());
+        for (const QString &name : std::as_const(fresh)) {
+            m_store->grantOnce(1, name);
+            m_store->recordGranted(name);
+        }
+        tx.commit();
+    } catch (const DbError &e) {
+        qWarning("The added commands could not be given to the administrator: %s",
+            qUtf8Printable(e.message()));
     }
-    tx.commit();
 }
 
 void UserControl::grantMenuPath(QAction *entry)

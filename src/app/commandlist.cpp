@@ -31,9 +31,18 @@ constexpr CommandDef commandDefs[] = {
     { u"UyeArsiv2", u"Üyelerdeki (Ödünç) Kitaplar", u"Öğretmenlerdeki Kitapları Arşive Gönder" },
     { u"ArsivSil", u"Arşiv Kayıtları", u"Sil" },
     { u"ArsivGeriYukle", u"Arşiv Kayıtları", u"Geri Yükle" },
+    // Added after the first stores were made: the administrator is given them once
+    // (newCommandNames()).
     { u"KitapEtiketleri", u"Demirbaş Kitaplar", u"Kitap Etiketleri" },
     { u"UyeKartlari", u"Üye Kayıtları", u"Üye Kartları" },
     { u"GecikmeMektuplari", u"Üyelerdeki (Ödünç) Kitaplar", u"Gecikme Mektupları" },
+    // Lists in and out as CSV files.
+    { u"KitapIceAktar", u"Liste Aktarma", u"Kitapları CSV Dosyasından Al" },
+    { u"UyeIceAktar", u"Liste Aktarma", u"Üyeleri CSV Dosyasından Al" },
+    { u"KitapDisaAktar", u"Liste Aktarma", u"Kitap Listesini CSV Olarak Kaydet" },
+    { u"UyeDisaAktar", u"Liste Aktarma", u"Üye Listesini CSV Olarak Kaydet" },
+    { u"OduncDisaAktar", u"Liste Aktarma", u"Ödünç Listesini CSV Olarak Kaydet" },
+    { u"ArsivDisaAktar", u"Liste Aktarma", u"Arşiv Listesini CSV Olarak Kaydet" },
 };
 } // namespace
 
@@ -49,6 +58,15 @@ CommandList::CommandList(QObject *parent)
     }
     // Adding books is the one command that waits for the rights of a logged-in user.
     command(QStringLiteral("KayitEkle"))->setEnabled(false);
+}
+
+QStringList CommandList::newCommandNames()
+{
+    return { QStringLiteral("KitapEtiketleri"), QStringLiteral("UyeKartlari"),
+        QStringLiteral("GecikmeMektuplari"), QStringLiteral("KitapIceAktar"),
+        QStringLiteral("UyeIceAktar"), QStringLiteral("KitapDisaAktar"),
+        QStringLiteral("UyeDisaAktar"), QStringLiteral("OduncDisaAktar"),
+        QStringLiteral("ArsivDisaAktar") };
 }
 
 QAction *CommandList::command(const QString &name) const

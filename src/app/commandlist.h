@@ -2,13 +2,15 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 class QAction;
 
 namespace belvira {
 
 /**
- * The command list "ActionList2": the sixteen commands that rights are granted on. Each is
+ * The command list "ActionList2": the commands that rights are granted on (the sixteen the
+ * program started with, then those added since). Each is
  * a QAction child named after the command, with its category in the dynamic property
  * "category". Controls are tied to a command with bindButton() / bindEntry()
  * (commandbinding.h).
@@ -22,6 +24,11 @@ public:
 
     /** The command of that name, or null. */
     QAction *command(const QString &name) const;
+    /**
+     * The commands added after the first stores were made, which the administrator is
+     * given once (an older User.dat knows nothing of them).
+     */
+    static QStringList newCommandNames();
     /** The commands in their stored order. */
     QList<QAction *> commands() const { return m_commands; }
 

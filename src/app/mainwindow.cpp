@@ -172,6 +172,7 @@ void MainWindow::connectCommands()
     connectPageCommands();
     connectPrintButtons();
     connectLabelCommands();
+    connectExchangeCommands();
 }
 
 void MainWindow::createIdlePass()

@@ -154,6 +154,9 @@ private:
     void connectPrintButtons();
     /** Puts the label, card and letter buttons on their pages and ties them to the commands. */
     void connectLabelCommands();
+    /** The CSV import and export commands and the pages' "Aktar" buttons (mainwindowexchange.cpp).
+     */
+    void connectExchangeCommands();
     /**
      * Prepares definition over its dataset with the school name and "class title" (no title
      * lines for RDetay) and previews or prints it as the direct-print option says.

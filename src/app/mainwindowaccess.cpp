@@ -49,8 +49,7 @@ void MainWindow::createAccessControl()
     settings.mainMenu = m_menu;
     settings.commands = m_commands->commands();
     // Commands added after the first stores were made; the administrator gets them once.
-    settings.administratorCommands
-        = { u"KitapEtiketleri"_s, u"UyeKartlari"_s, u"GecikmeMektuplari"_s };
+    settings.administratorCommands = CommandList::newCommandNames();
 
     // No mail goes out unless Settings.ini says so; the settings window changes it later.
     m_mailControl = new MailUserControl(this);

@@ -305,6 +305,26 @@ QSqlQuery Connection::query(const QString &sql, const QVariantMap &params, bool 
     return q;
 }
 
+QSqlQuery Connection::prepare(const QString &sql)
+{
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        fail(q, sql);
+    return q;
+}
+
+void Connection::runPrepared(QSqlQuery &query, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    const bool done = query.exec();
+    endStoreWait();
+    if (!done)
+        fail(query, query.lastQuery());
+    query.finish();
+}
+
 void Connection::exec(const QString &sql, const QVariantMap &params)
 {
     QSqlQuery q = query(sql, params);

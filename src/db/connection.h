@@ -77,6 +77,14 @@ public:
     QSqlQuery query(const QString &sql, const QVariantMap &params = {}, bool forwardOnly = true);
 
     /**
+     * Prepares sql once for many runs with runPrepared() (positional values, bound in order).
+     * Throws DbError.
+     */
+    QSqlQuery prepare(const QString &sql);
+    /** Runs a statement made by prepare() with these values. Throws DbError. */
+    void runPrepared(QSqlQuery &query, const QVariantList &values);
+
+    /**
      * Equal stamps mean that the store did not change in between (see Dialect::storeStamp);
      * empty when that cannot be told.
      */

@@ -7,6 +7,7 @@
 #include "dbmemo.h"
 #include "dialogs.h"
 #include "errorguard.h"
+#include "memberloans.h"
 #include "recordtoolbar.h"
 
 #include <QFrame>
@@ -151,6 +152,18 @@ QString MemberEditor::deleteQuestion(const QString &memberName)
     return u"'"_s + memberName + u"' adlı üyeye ait kayıtlar silinecek. Onaylıyor musunuz?"_s;
 }
 
+QString MemberEditor::deleteWithLoansQuestion(
+    const QString &memberName, const QVector<LoanedBook> &loans)
+{
+    QString text = u"'"_s + memberName + u"' adlı üyede henüz geri getirilmemiş "_s
+        + QString::number(loans.size()) + u" kitap var:\n"_s;
+    for (const LoanedBook &book : loans)
+        text += u"\n  • "_s + book.title + u" (D.baş No: "_s + book.inventoryNumber + u")"_s;
+    text += u"\n\nÜye silinirse bu ödünç kayıtları kimseye bağlı kalmaz. Üye yine de "
+            u"silinsin mi?"_s;
+    return text;
+}
+
 void MemberEditor::ToolButton1Click()
 {
     m_number->setFocus();
@@ -165,7 +178,15 @@ void MemberEditor::ToolButton3Click()
         dialogs().beep();
         return;
     }
-    if (dialogs().confirm(this, deleteQuestion(m_members.asString(u"UyeAdi"_s))))
+    const QString name = m_members.asString(u"UyeAdi"_s);
+    // A member who still holds books is not deleted on a quick Enter: the loans would name
+    // nobody afterwards.
+    const QVector<LoanedBook> loans
+        = booksOnLoanTo(m_members.connection(), m_members.value(u"UyeNo"_s));
+    const bool confirmed = loans.isEmpty()
+        ? dialogs().confirm(this, deleteQuestion(name))
+        : dialogs().confirmDefaultNo(this, deleteWithLoansQuestion(name, loans));
+    if (confirmed)
         m_members.remove();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "memberloans.h"
+
 #include <QDialog>
 
 class QPushButton;
@@ -31,11 +33,18 @@ public:
 
     /** "Yeni Kayıt": focus on the member number, then a new empty member at the end. */
     void ToolButton1Click();
-    /** "Kayıt Sil": asks, naming the member, then deletes the row; refuses on an empty list. */
+    /**
+     * "Kayıt Sil": asks, naming the member, then deletes the row; refuses on an empty list.
+     * A member who still holds books is asked about with the books named and "Hayır" as the
+     * default button.
+     */
     void ToolButton3Click();
 
     /** The text of the delete question for a member of that name. */
     static QString deleteQuestion(const QString &memberName);
+    /** The delete question for a member who still holds these books. */
+    static QString deleteWithLoansQuestion(
+        const QString &memberName, const QVector<LoanedBook> &loans);
 
     /**
      * Closes the window once the row's pending changes are written (a new row left empty is

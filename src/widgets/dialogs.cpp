@@ -50,7 +50,26 @@ bool Dialogs::confirm(QWidget *parent, const QString &text, const QString &capti
         == QMessageBox::Yes;
 }
 
+bool Dialogs::confirmDefaultNo(QWidget *parent, const QString &text, const QString &caption)
+{
+    return messageWithDefault(parent, defaultCaption(caption), text, Icon::Warning,
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+QMessageBox::StandardButton Dialogs::messageWithDefault(QWidget *parent, const QString &caption,
+    const QString &text, Icon icon, QMessageBox::StandardButtons buttons,
+    QMessageBox::StandardButton)
+{
+    return message(parent, caption, text, icon, buttons);
+}
+
 QString Dialogs::saveFileName(QWidget *, const QString &, const QString &, const QString &)
+{
+    return {};
+}
+
+QString Dialogs::openFileName(QWidget *, const QString &, const QString &, const QString &)
 {
     return {};
 }
@@ -67,6 +86,13 @@ bool Dialogs::pageSetup(QWidget *, QPrinter *)
 
 QMessageBox::StandardButton QtDialogs::message(QWidget *parent, const QString &caption,
     const QString &text, Icon icon, QMessageBox::StandardButtons buttons)
+{
+    return messageWithDefault(parent, caption, text, icon, buttons, QMessageBox::NoButton);
+}
+
+QMessageBox::StandardButton QtDialogs::messageWithDefault(QWidget *parent, const QString &caption,
+    const QString &text, Icon icon, QMessageBox::StandardButtons buttons,
+    QMessageBox::StandardButton defaultButton)
 {
     QMessageBox::Icon qtIcon = QMessageBox::NoIcon;
     switch (icon) {
@@ -86,6 +112,8 @@ QMessageBox::StandardButton QtDialogs::message(QWidget *parent, const QString &c
         break;
     }
     QMessageBox box(qtIcon, caption, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -109,6 +137,12 @@ QString QtDialogs::saveFileName(
     QWidget *parent, const QString &caption, const QString &start, const QString &filter)
 {
     return QFileDialog::getSaveFileName(parent, caption, start, filter);
+}
+
+QString QtDialogs::openFileName(
+    QWidget *parent, const QString &caption, const QString &start, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, start, filter);
 }
 
 bool QtDialogs::choosePrinter(QWidget *parent, QPrinter *printer)

@@ -104,6 +104,50 @@ private Q_SLOTS:
         QCOMPARE(f.tables(), tables);
     }
 
+    void addedCommandsAreGivenToTheAdministratorOnce_data()
+    {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QStringList>("before"); // the administrator's rights before them
+        QTest::newRow("new store") << QStringList() << kAdminRights;
+        QTest::newRow("store made before the commands")
+            << QStringList { "CREATE TABLE UCCadUser (IdUser INTEGER NOT NULL PRIMARY KEY, "
+                             "Nome VARCHAR(30), Login VARCHAR(15), Senha VARCHAR(20), "
+                             "Email VARCHAR(100), Privilegiado INTEGER, Tipo VARCHAR(1), "
+                             "Perfil INTEGER)",
+                   "INSERT INTO UCCadUser VALUES (1, 'Ornak', 'Admin', 'x', '', -1, 'U', NULL)",
+                   "INSERT INTO UCCadUser VALUES (4, 'Ali', 'ali', 'y', '', 0, 'U', NULL)",
+                   "CREATE TABLE UCCadPerm (IdUser INTEGER, Modulo VARCHAR(50), "
+                   "ObjName VARCHAR(50))",
+                   "INSERT INTO UCCadPerm VALUES (1, 'NewProject', 'Men1')" }
+            << QStringList { "Men1" };
+    }
+    void addedCommandsAreGivenToTheAdministratorOnce()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QStringList, before);
+        AccessFixture f;
+        for (const QString &sql : setup)
+            f.exec(sql);
+        AccessSettings &settings = f.control().settings();
+        settings.administratorCommands = QStringList { "KitapIceAktar", "UyeDisaAktar" };
+        QVERIFY(f.control().prepareStore(nullptr));
+        QCOMPARE(f.store().rights(1), before + QStringList({ "KitapIceAktar", "UyeDisaAktar" }));
+        QVERIFY(f.store().rights(4).isEmpty());
+
+        // Taken away, a command stays away at the next starts.
+        QStringList kept = f.store().rights(1);
+        kept.removeAll("KitapIceAktar");
+        f.store().replaceRights(1, kept);
+        QVERIFY(f.control().prepareStore(nullptr));
+        QCOMPARE(f.store().rights(1), kept);
+
+        // A command added in a later version is given at its first start.
+        settings.administratorCommands.append("ArsivDisaAktar");
+        QVERIFY(f.control().prepareStore(nullptr));
+        QCOMPARE(f.store().rights(1), kept + QStringList("ArsivDisaAktar"));
+        QVERIFY(f.store().rights(4).isEmpty());
+    }
+
     void firstAdministrator()
     {
         AccessFixture f;

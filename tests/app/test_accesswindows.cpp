@@ -196,7 +196,7 @@ private Q_SLOTS:
     void permissionEditorListsTheMainMenuAndCommands()
     {
         AppFixture f;
-        QStringList top, security, categories, books;
+        QStringList top, security, categories, books, exchange;
         int commands = 0, granted = 0;
         whenModal("TFormCadUser", [&](QWidget *list) {
             whenModal("TPermisForm", [&](QWidget *w) {
@@ -205,6 +205,7 @@ private Q_SLOTS:
                 security = texts(editor->menuTree(), editor->menuTree()->topLevelItem(3));
                 categories = texts(editor->actionTree());
                 books = texts(editor->actionTree(), editor->actionTree()->topLevelItem(1));
+                exchange = texts(editor->actionTree(), editor->actionTree()->topLevelItem(3));
                 for (int i = 0; i < editor->actionTree()->topLevelItemCount(); ++i)
                     commands += editor->actionTree()->topLevelItem(i)->childCount();
                 QTreeWidgetItem *users = editor->menuTree()->topLevelItem(3)->child(0);
@@ -220,14 +221,20 @@ private Q_SLOTS:
             (QStringList { "Kullanıcı Ayarları ...", "Kullanıcı Profilleri ...", "Kütük ...",
                 "Şifre Değiştir ...", "Kullanıcı Değiştir ..." }));
         QCOMPARE(categories,
-            (QStringList { "Arşiv Kayıtları", "Demirbaş Kitaplar", "Genel Ayarlar", "Üye Kayıtları",
-                "Üyelerdeki (Ödünç) Kitaplar" }));
+            (QStringList { "Arşiv Kayıtları", "Demirbaş Kitaplar", "Genel Ayarlar", "Liste Aktarma",
+                "Üye Kayıtları", "Üyelerdeki (Ödünç) Kitaplar" }));
         // By command name: ArsiveGonder, GorunumAyarlari, KaydiDuzenle, KayitEkle, KayitSil,
         // KitapEtiketleri.
         QCOMPARE(books,
             (QStringList { "Arşive Gönder", "Görünüm Ayarları", "Kayıt Değiştir", "Yeni Kayıt Ekle",
                 "Kayıt Sil", "Kitap Etiketleri" }));
-        QCOMPARE(commands, 19); // with the labels, the member cards and the overdue letters
+        // ArsivDisaAktar, KitapDisaAktar, KitapIceAktar, OduncDisaAktar, UyeDisaAktar, UyeIceAktar.
+        QCOMPARE(exchange,
+            (QStringList { "Arşiv Listesini CSV Olarak Kaydet", "Kitap Listesini CSV Olarak Kaydet",
+                "Kitapları CSV Dosyasından Al", "Ödünç Listesini CSV Olarak Kaydet",
+                "Üye Listesini CSV Olarak Kaydet", "Üyeleri CSV Dosyasından Al" }));
+        // With the labels, the member cards, the overdue letters and the six CSV commands.
+        QCOMPARE(commands, 25);
         QCOMPARE(granted, 1); // the first administrator's own right
     }
 

@@ -86,6 +86,19 @@ private Q_SLOTS:
         QTest::newRow("UyeKartlari") << u"UyeKartlari"_s << members << u"Üye Kartları"_s;
         QTest::newRow("GecikmeMektuplari")
             << u"GecikmeMektuplari"_s << loans << u"Gecikme Mektupları"_s;
+        const QString exchange = u"Liste Aktarma"_s;
+        QTest::newRow("KitapIceAktar")
+            << u"KitapIceAktar"_s << exchange << u"Kitapları CSV Dosyasından Al"_s;
+        QTest::newRow("UyeIceAktar")
+            << u"UyeIceAktar"_s << exchange << u"Üyeleri CSV Dosyasından Al"_s;
+        QTest::newRow("KitapDisaAktar")
+            << u"KitapDisaAktar"_s << exchange << u"Kitap Listesini CSV Olarak Kaydet"_s;
+        QTest::newRow("UyeDisaAktar")
+            << u"UyeDisaAktar"_s << exchange << u"Üye Listesini CSV Olarak Kaydet"_s;
+        QTest::newRow("OduncDisaAktar")
+            << u"OduncDisaAktar"_s << exchange << u"Ödünç Listesini CSV Olarak Kaydet"_s;
+        QTest::newRow("ArsivDisaAktar")
+            << u"ArsivDisaAktar"_s << exchange << u"Arşiv Listesini CSV Olarak Kaydet"_s;
     }
     void commandList()
     {
@@ -97,7 +110,9 @@ private Q_SLOTS:
         MainWindow window(dir.path()); // nobody logged in yet
         auto list = window.findChild<QObject *>(u"ActionList2"_s);
         QVERIFY(list);
-        QCOMPARE(list->findChildren<QAction *>().size(), 19);
+        // The sixteen the program started with, the labels, cards and letters, and the six of
+        // the CSV lists.
+        QCOMPARE(list->findChildren<QAction *>().size(), 25);
         QAction *command = list->findChild<QAction *>(name);
         QVERIFY(command);
         QCOMPARE(command->property("category").toString(), category);

@@ -56,7 +56,9 @@ private Q_SLOTS:
         QTest::newRow("first administrator")
             << "Admin" << none << none << false
             << QStringList { "Segurana1", "Cadastrodeusuarios1", "Userprofiler1", "rocarsenha1",
-                   "KitapEtiketleri", "UyeKartlari", "GecikmeMektuplari" };
+                   "KitapEtiketleri", "UyeKartlari", "GecikmeMektuplari", "KitapIceAktar",
+                   "UyeIceAktar", "KitapDisaAktar", "UyeDisaAktar", "OduncDisaAktar",
+                   "ArsivDisaAktar" };
         QTest::newRow("user rows only")
             << "ayse" << QStringList { ":Men1", ":KitapListesi1", ":KayitEkle" } << none << false
             << QStringList { "Men1", "KitapListesi1", "KayitEkle" };

@@ -283,6 +283,65 @@ private Q_SLOTS:
         QCOMPARE(s.number()->text(), answer == QMessageBox::Yes ? QString("512") : QString("120"));
     }
 
+    void deleteOfAMemberWithLoansNamesTheBooks_data()
+    {
+        // answer: the button pressed; 0 presses none (Enter takes the default).
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("Enter") << 0 << false;
+        QTest::newRow("Hayır") << int(QMessageBox::No) << false;
+        QTest::newRow("Evet") << int(QMessageBox::Yes) << true;
+    }
+    void deleteOfAMemberWithLoansNamesTheBooks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, deleted);
+        EditorSetup s;
+        Connection &db = s.fixture.data().connection();
+        const auto lend = [&db](int member, const QString &inventory, const QString &title) {
+            db.exec("INSERT INTO Odunc (OgrenciNo, OgrenciAdi, DemirbasNo, KitapAdi)"
+                    " VALUES (:m, 'x', :d, :k)",
+                { { "m", member }, { "d", inventory }, { "k", title } });
+        };
+        lend(120, "0042", "Çalıkuşu");
+        lend(120, "0007", "Kuyucaklı Yusuf");
+        lend(12, "0099", "Saatleri Ayarlama Enstitüsü"); // another member's loan
+        QVERIFY(s.members().locate("UyeNo", 120));
+        test::ScriptedDialogs dialogs;
+        if (answer)
+            dialogs.answer(QMessageBox::StandardButton(answer));
+        s.click(3);
+        QCOMPARE(dialogs.shown().size(), 1);
+        const auto shown = dialogs.shown().first();
+        QVERIFY2(shown.text.startsWith("'ışıl' adlı üyede henüz geri getirilmemiş 2 kitap var:"),
+            qPrintable(shown.text));
+        QVERIFY(shown.text.contains("Kuyucaklı Yusuf (D.baş No: 0007)"));
+        QVERIFY(shown.text.contains("Çalıkuşu (D.baş No: 0042)"));
+        QVERIFY(shown.text.indexOf("0007") < shown.text.indexOf("0042"));
+        QVERIFY(!shown.text.contains("Saatleri"));
+        QCOMPARE(shown.icon, Dialogs::Icon::Warning);
+        QCOMPARE(shown.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(shown.defaultButton, QMessageBox::No);
+        QCOMPARE(s.fixture.storedNumbers().contains(120), !deleted);
+        // The loans stay either way: the question is about the member row alone.
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM Odunc").toInt(), 3);
+    }
+
+    void deleteOfAMemberWithoutLoansAsksAsBefore()
+    {
+        EditorSetup s;
+        s.fixture.data().connection().exec(
+            "INSERT INTO Odunc (OgrenciNo, OgrenciAdi, DemirbasNo, KitapAdi)"
+            " VALUES (12, 'Ayşe', '0001', 'Kitap')");
+        QVERIFY(s.members().locate("UyeNo", 512));
+        test::ScriptedDialogs dialogs;
+        s.click(3);
+        QCOMPARE(dialogs.texts(),
+            QStringList { "'ismet' adlı üyeye ait kayıtlar silinecek. Onaylıyor musunuz?" });
+        QCOMPARE(dialogs.shown().first().defaultButton, QMessageBox::NoButton);
+        QVERIFY(!s.fixture.storedNumbers().contains(512));
+    }
+
     void deleteOnAnEmptyListOnlyBeeps()
     {
         EditorSetup s(QList<MemberFixture::Member> {});

@@ -29,18 +29,29 @@ void ScriptedDialogs::clear()
     m_inputs.clear();
     m_folders.clear();
     m_saveFiles.clear();
+    m_openFiles.clear();
     m_printers.clear();
     m_pageSetups.clear();
     m_printDialogs = 0;
     m_beeps = 0;
 }
 
-QMessageBox::StandardButton ScriptedDialogs::message(QWidget *, const QString &caption,
+QMessageBox::StandardButton ScriptedDialogs::message(QWidget *parent, const QString &caption,
     const QString &text, Icon icon, QMessageBox::StandardButtons buttons)
 {
-    m_shown.append({ caption, text, icon, buttons, {} });
+    return messageWithDefault(parent, caption, text, icon, buttons, QMessageBox::NoButton);
+}
+
+QMessageBox::StandardButton ScriptedDialogs::messageWithDefault(QWidget *, const QString &caption,
+    const QString &text, Icon icon, QMessageBox::StandardButtons buttons,
+    QMessageBox::StandardButton defaultButton)
+{
+    m_shown.append({ caption, text, icon, buttons, {}, defaultButton });
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
+    // Enter presses the default button.
+    if (defaultButton != QMessageBox::NoButton)
+        return defaultButton;
     // The first button in the box's own order: Ok, then Yes.
     for (auto b : { QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel }) {
         if (buttons.testFlag(b))
@@ -75,6 +86,13 @@ QString ScriptedDialogs::saveFileName(
 {
     m_shown.append({ caption, start, Icon::None, QMessageBox::Save | QMessageBox::Cancel, {} });
     return m_saveFiles.isEmpty() ? QString() : m_saveFiles.takeFirst();
+}
+
+QString ScriptedDialogs::openFileName(
+    QWidget *, const QString &caption, const QString &start, const QString &)
+{
+    m_shown.append({ caption, start, Icon::None, QMessageBox::Open | QMessageBox::Cancel, {} });
+    return m_openFiles.isEmpty() ? QString() : m_openFiles.takeFirst();
 }
 
 bool ScriptedDialogs::choosePrinter(QWidget *, QPrinter *printer)

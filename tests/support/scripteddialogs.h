@@ -10,8 +10,8 @@ namespace belvira::test {
 
 /**
  * Dialogs that answer from a script and remember every text they were shown. Installed for
- * its lifetime; with the script empty a message box answers with its first button
- * (Yes for Yes/No), an input box is cancelled and a folder choice is refused.
+ * its lifetime; with the script empty a message box answers with its default button, else
+ * its first one (Yes for Yes/No), an input box is cancelled and a folder choice is refused.
  */
 class ScriptedDialogs : public Dialogs
 {
@@ -23,6 +23,7 @@ public:
         Icon icon = Icon::None;
         QMessageBox::StandardButtons buttons;
         QString value; ///< what an input box started with
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     };
 
     ScriptedDialogs();
@@ -35,6 +36,8 @@ public:
     void answerFolder(const QString &folder) { m_folders.append(folder); }
     /** The next save dialogs return these file names (a null QString cancels). */
     void answerSaveFile(const QString &path) { m_saveFiles.append(path); }
+    /** The next open dialogs return these file names (a null QString cancels). */
+    void answerOpenFile(const QString &path) { m_openFiles.append(path); }
     /**
      * The next print dialogs are accepted with the printer writing PDF to these files (a null
      * QString declines). With the script empty a print dialog is declined.
@@ -56,11 +59,16 @@ public:
 
     QMessageBox::StandardButton message(QWidget *parent, const QString &caption,
         const QString &text, Icon icon, QMessageBox::StandardButtons buttons) override;
+    QMessageBox::StandardButton messageWithDefault(QWidget *parent, const QString &caption,
+        const QString &text, Icon icon, QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton) override;
     bool inputText(QWidget *parent, const QString &caption, const QString &prompt, QString *value,
         bool password) override;
     QString chooseFolder(QWidget *parent, const QString &caption, const QString &start) override;
     void beep() override { ++m_beeps; }
     QString saveFileName(QWidget *parent, const QString &caption, const QString &start,
+        const QString &filter) override;
+    QString openFileName(QWidget *parent, const QString &caption, const QString &start,
         const QString &filter) override;
     bool choosePrinter(QWidget *parent, QPrinter *printer) override;
     /** Accepts the page setup as scripted, or as it stands. */
@@ -71,6 +79,7 @@ private:
     QStringList m_inputs;
     QStringList m_folders;
     QStringList m_saveFiles;
+    QStringList m_openFiles;
     struct PrinterAnswer
     {
         QString pdfPath;

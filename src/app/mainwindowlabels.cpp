@@ -103,7 +103,7 @@ void MainWindow::connectLabelCommands()
     tie(m_pages->members, u"BtnUyeP"_s, u"memberCardsButton"_s, u"Üye Kartları"_s,
         u"Seçili üyelerin ya da listenin barkodlu üye kartlarını yazdır"_s, u"UyeKartlari"_s,
         &MainWindow::UyeKartlariExecute);
-    tie(m_pages->memberBooks, u"BtnOduncP"_s, u"overdueLettersButton"_s, u"Gecikme Mektupları"_s,
+    tie(m_pages->memberBooks, u"BtnOduncP"_s, u"overdueLettersButton"_s, u"Mektuplar"_s,
         u"İade tarihi gelmiş ya da geçmiş kitabı olan her üyeye bir mektup yazdır"_s,
         u"GecikmeMektuplari"_s, &MainWindow::GecikmeMektuplariExecute);
 }

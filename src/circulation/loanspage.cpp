@@ -95,7 +95,7 @@ QWidget *LoansPage::createTopStrip(QWidget *parent)
     layout->addWidget(dateCaption);
     layout->addWidget(m_date);
     layout->addWidget(m_filterButton);
-    layout->addSpacing(24);
+    layout->addSpacing(8);
 
     auto countCaption = new QLabel(QStringLiteral("Ödünçteki Kitap Sayısı :"), strip);
     m_countLabel = new QLabel(QStringLiteral("..."), strip);

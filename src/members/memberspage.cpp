@@ -31,7 +31,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int NotePanelWidth = 230;
-constexpr int SearchBoxWidth = 170;
+constexpr int SearchBoxWidth = 130;
 
 } // namespace
 

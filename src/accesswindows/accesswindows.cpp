@@ -76,6 +76,9 @@ void AccessWindows::openUserRights(const UserRow &user)
     PermissionEditor editor(m_control, m_menu, m_commands, parentWindow());
     editor.openFor(user);
     editor.exec();
+    // Rights given to or taken from the logged-in user count at once, not at the next login.
+    if (user.id == m_control.currentUser().id)
+        m_control.applyRights();
 }
 
 void AccessWindows::openProfileRights(const UserRow &profile)
@@ -83,6 +86,8 @@ void AccessWindows::openProfileRights(const UserRow &profile)
     PermissionEditor editor(m_control, m_menu, m_commands, parentWindow());
     editor.openFor(profile);
     editor.exec();
+    if (profile.id != 0 && profile.id == m_control.currentUser().profile)
+        m_control.applyRights();
 }
 
 void AccessWindows::openPasswordChange()

@@ -291,6 +291,28 @@ private Q_SLOTS:
         QVERIFY(f.window().command("KayitEkle")->isEnabled());
         QVERIFY(!f.window().command("KayitSil")->isEnabled());
     }
+
+    void ownRightsCountAtOnce()
+    {
+        // A newcomer gives himself the library's rights and uses them without logging in again.
+        AppFixture f;
+        QVERIFY(f.window().command("KayitSil")->isEnabled());
+        whenModal("TFormCadUser", [&](QWidget *list) {
+            child<QTableWidget>(list, "DBGrid1")->selectRow(0); // Admin, the only user
+            whenModal("TPermisForm", [&](QWidget *w) {
+                auto editor = static_cast<PermissionEditor *>(w);
+                child<QTabWidget>(w, "PC")->setCurrentIndex(1);
+                click(editor->actionTree(), "KayitSil");
+                child<QPushButton>(w, "BtGrava")->click();
+            });
+            child<QPushButton>(list, "BtAcess")->click();
+            list->close();
+        });
+        f.find<QAction>("Cadastrodeusuarios1")->trigger();
+        QVERIFY(!f.window().userControl().store()->rights(1).contains("KayitSil"));
+        QVERIFY(!f.window().command("KayitSil")->isEnabled());
+        QVERIFY(f.window().command("KayitEkle")->isEnabled());
+    }
 };
 
 BELVIRA_APP_TEST_MAIN(TestAccessWindows)

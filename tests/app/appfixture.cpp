@@ -1,10 +1,13 @@
 #include "appfixture.h"
 
 #include "mainwindow.h"
+#include "reportpreview.h"
 #include "startupwindows.h"
 #include "testlogin.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 namespace belvira::test {
@@ -42,6 +45,25 @@ void AppFixture::idle()
     QEventLoop loop;
     QTimer::singleShot(0, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+ReportPreview *openPreview()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == "ReportPreview" && w->isVisible())
+            return qobject_cast<ReportPreview *>(w);
+    }
+    return nullptr;
+}
+
+void closePreviews()
+{
+    QList<QPointer<QWidget>> previews;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == "ReportPreview")
+            previews.append(w);
+    }
+    qDeleteAll(previews);
 }
 
 } // namespace belvira::test

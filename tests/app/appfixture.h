@@ -8,6 +8,10 @@
 #include <QTest>
 #include <memory>
 
+namespace belvira {
+class ReportPreview;
+}
+
 namespace belvira::test {
 
 /** A main window on its own empty data folder, with scripted dialogs. */
@@ -47,6 +51,11 @@ T *AppFixture::find(const QString &name) const
         qWarning("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
     return object;
 }
+
+/** The print preview "ReportPreview" shown at the moment, or null. */
+ReportPreview *openPreview();
+/** Closes and deletes every print preview, shown or not. */
+void closePreviews();
 
 } // namespace belvira::test
 

@@ -21,28 +21,9 @@
 
 using namespace belvira;
 using test::AppFixture;
+using test::closePreviews;
+using test::openPreview;
 using test::PdfText;
-
-namespace {
-ReportPreview *openPreview()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == "ReportPreview" && w->isVisible())
-            return qobject_cast<ReportPreview *>(w);
-    }
-    return nullptr;
-}
-
-void closePreviews()
-{
-    QList<QPointer<QWidget>> previews;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == "ReportPreview")
-            previews.append(w);
-    }
-    qDeleteAll(previews);
-}
-} // namespace
 
 class TestPrinting : public QObject
 {

@@ -12,6 +12,7 @@
 #include "error.h"
 #include "errorguard.h"
 #include "idlepass.h"
+#include "labelcommands.h"
 #include "leftmenupanel.h"
 #include "lendingpage.h"
 #include "librarydata.h"
@@ -171,7 +172,7 @@ void MainWindow::connectCommands()
     onCommand(u"KitapAlVer"_s, [this] { KitapAlVerExecute(); });
     connectPageCommands();
     connectPrintButtons();
-    connectLabelCommands();
+    new LabelCommands(*this);
     connectExchangeCommands();
 }
 

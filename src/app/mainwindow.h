@@ -1,7 +1,6 @@
 #pragma once
 
 #include "connection.h"
-#include "labelsheet.h"
 #include "startupwindows.h"
 #include "usercontrol.h"
 
@@ -129,11 +128,6 @@ public Q_SLOTS:
     void BtnIst3Click(); ///< RSayi3
     void BtnKitapDetayPClick(); ///< RDetay
 
-    // Labels, member cards and overdue letters (mainwindowlabels.cpp).
-    void KitapEtiketleriExecute(); ///< labels for the selected books or the book list
-    void UyeKartlariExecute(); ///< cards for the selected members or the member list
-    void GecikmeMektuplariExecute(); ///< a letter to each member with a book due or late
-
 Q_SIGNALS:
     /** Before the exit question, at every close request: the local settings save here. */
     void aboutToAskExit();
@@ -152,8 +146,6 @@ private:
     void connectPageCommands();
     /** Connects the print buttons of the pages to the print handlers. */
     void connectPrintButtons();
-    /** Puts the label, card and letter buttons on their pages and ties them to the commands. */
-    void connectLabelCommands();
     /** The CSV import and export commands and the pages' "Aktar" buttons (mainwindowexchange.cpp).
      */
     void connectExchangeCommands();
@@ -221,9 +213,6 @@ private:
     TrayIcon *m_tray = nullptr;
     QMenu *m_trayMenu = nullptr;
     RunWindows m_runWindows;
-    /** The label sheets last set up for this run; each new print starts on a fresh sheet. */
-    LabelSheet m_bookLabelSheet;
-    LabelSheet m_memberCardSheet = memberCardSheet();
     std::function<QString()> m_schoolName;
     bool m_shown = false;
 };

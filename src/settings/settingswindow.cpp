@@ -1,5 +1,6 @@
 #include "settingswindow.h"
 
+#include "autobackupgroup.h"
 #include "backupsettingsfile.h"
 #include "capitalizefilter.h"
 #include "cp1254validator.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -186,7 +186,8 @@ QWidget *SettingsWindow::createGeneralTab()
     layout->addWidget(group);
     layout->addWidget(m_printDirectly);
     layout->addWidget(m_eventLog);
-    layout->addWidget(createBackupGroup(page));
+    m_backupGroup = new AutoBackupGroup(m_dataFolder, page);
+    layout->addWidget(m_backupGroup);
     layout->addStretch();
     return page;
 }
@@ -256,76 +257,9 @@ QWidget *SettingsWindow::createPurgeTab()
     return page;
 }
 
-QWidget *SettingsWindow::createBackupGroup(QWidget *tab)
-{
-    auto *page = new QGroupBox(QStringLiteral(" Otomatik Yedekleme "), tab);
-    page->setObjectName(QStringLiteral("autoBackupGroup"));
-    const AutoBackupSettings defaults;
-
-    m_autoBackup = new QCheckBox(
-        QStringLiteral("Programdan çıkarken veritabanının yedeği otomatik alınsın (günde bir kez)"),
-        page);
-    m_autoBackup->setObjectName(QStringLiteral("autoBackupBox"));
-    m_autoBackup->setChecked(defaults.enabled);
-
-    m_backupFolder = new QLineEdit(page);
-    m_backupFolder->setObjectName(QStringLiteral("autoBackupFolderEdit"));
-    m_backupFolder->setPlaceholderText(
-        QDir::toNativeSeparators(AutoBackup::backupFolder(m_dataFolder, AutoBackupSettings())));
-    m_backupFolder->setValidator(new Cp1254Validator(m_backupFolder));
-    auto *chooseFolder = new QPushButton(QStringLiteral("Seç..."), page);
-    chooseFolder->setObjectName(QStringLiteral("autoBackupFolderButton"));
-    chooseFolder->setAutoDefault(false);
-    connect(chooseFolder, &QPushButton::clicked, this, guarded([this] { chooseBackupFolder(); }));
-    auto *folderRow = new QHBoxLayout;
-    folderRow->addWidget(m_backupFolder, 1);
-    folderRow->addWidget(chooseFolder);
-
-    m_backupKeep = new QSpinBox(page);
-    m_backupKeep->setObjectName(QStringLiteral("autoBackupKeepSpin"));
-    m_backupKeep->setRange(1, 365);
-    m_backupKeep->setValue(defaults.keep);
-    m_backupWarningDays = new QSpinBox(page);
-    m_backupWarningDays->setObjectName(QStringLiteral("backupWarningDaysSpin"));
-    m_backupWarningDays->setRange(1, 365);
-    m_backupWarningDays->setValue(defaults.warningDays);
-    m_backupWarningDays->setSuffix(QStringLiteral(" gün"));
-
-    auto *note = new QLabel(QStringLiteral("Klasör boş bırakılırsa yedekler veri klasöründeki "
-                                           "\"Yedekler\" klasörüne alınır. Bir USB bellek ya da "
-                                           "başka bir disk seçmek, disk bozulmasına karşı daha "
-                                           "güvenlidir."),
-        page);
-    note->setWordWrap(true);
-
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Yedek klasörü :"), folderRow);
-    form->addRow(QStringLiteral("Saklanacak yedek sayısı :"), m_backupKeep);
-    form->addRow(QStringLiteral("Son yedek şundan eskiyse uyar :"), m_backupWarningDays);
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(m_autoBackup);
-    layout->addLayout(form);
-    layout->addWidget(note);
-    return page;
-}
-
-void SettingsWindow::chooseBackupFolder()
-{
-    const QString start = AutoBackup::backupFolder(m_dataFolder, autoBackupSettings());
-    const QString folder = dialogs().chooseFolder(
-        this, QStringLiteral("Otomatik yedeklerin klasörünü seçin"), start);
-    if (!folder.isEmpty())
-        m_backupFolder->setText(QDir::toNativeSeparators(folder));
-}
-
 AutoBackupSettings SettingsWindow::autoBackupSettings() const
 {
-    AutoBackupSettings s;
-    s.enabled = m_autoBackup->isChecked();
-    s.folder = QDir::fromNativeSeparators(m_backupFolder->text().trimmed());
-    s.keep = m_backupKeep->value();
-    s.warningDays = m_backupWarningDays->value();
-    return s;
+    return m_backupGroup->settings();
 }
 
 AutoBackupSettings SettingsWindow::autoBackupSettings(const QString &dataFolder)
@@ -389,11 +323,7 @@ void SettingsWindow::loadSettings()
             ini.readString(titleSection(), titleKey(titleFields[i].list), m_titles[i]->text()));
     }
     m_mailTab->setSettings(readMailSettings(ini, m_mailTab->settings()));
-    const AutoBackupSettings backup = readAutoBackupSettings(ini, autoBackupSettings());
-    m_autoBackup->setChecked(backup.enabled);
-    m_backupFolder->setText(QDir::toNativeSeparators(backup.folder));
-    m_backupKeep->setValue(backup.keep);
-    m_backupWarningDays->setValue(backup.warningDays);
+    m_backupGroup->setSettings(readAutoBackupSettings(ini, autoBackupSettings()));
 }
 
 bool SettingsWindow::saveSettings(QString *errorText) const

@@ -10,13 +10,13 @@
 class QCheckBox;
 class QLineEdit;
 class QProgressBar;
-class QSpinBox;
 class QPushButton;
 class QTabWidget;
 
 namespace belvira {
 
 class Dataset;
+class AutoBackupGroup;
 class MailSettingsTab;
 
 /**
@@ -72,7 +72,7 @@ public:
     MailSettings mailSettings() const;
     /** The mail settings as Settings.ini in dataFolder holds them (not attached when none). */
     static MailSettings mailSettings(const QString &dataFolder);
-    /** The automatic backup's settings as the "Yedekleme" tab shows them. */
+    /** The automatic backup's settings as the first tab's group shows them. */
     AutoBackupSettings autoBackupSettings() const;
     /** The automatic backup's settings as Settings.ini in dataFolder holds them. */
     static AutoBackupSettings autoBackupSettings(const QString &dataFolder);
@@ -107,9 +107,6 @@ private:
     QWidget *createGeneralTab();
     QWidget *createTitlesTab();
     QWidget *createPurgeTab();
-    /** The automatic backup's settings, a group of the first tab. */
-    QWidget *createBackupGroup(QWidget *tab);
-    void chooseBackupFolder();
     void updateCancelButton();
     void setAllPurgeBoxes(bool checked);
     void purgeSelected(); // BitBtn3Click
@@ -129,10 +126,7 @@ private:
     std::array<QLineEdit *, TitleCount> m_titles {};
     std::array<QCheckBox *, PurgeTableCount> m_purgeBoxes {};
     MailSettingsTab *m_mailTab = nullptr;
-    QCheckBox *m_autoBackup = nullptr;
-    QLineEdit *m_backupFolder = nullptr;
-    QSpinBox *m_backupKeep = nullptr;
-    QSpinBox *m_backupWarningDays = nullptr;
+    AutoBackupGroup *m_backupGroup = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;

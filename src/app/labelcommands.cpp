@@ -1,11 +1,8 @@
-// Book labels, member cards and overdue letters: an entry in the book grid's menu and a
-// button beside the members' and loans' print buttons, tied to the commands (so rights decide), and
-// the handlers that gather the rows the page shows (its search, filter and order) for the label
-// window or the letters' preview.
+#include "labelcommands.h"
+
 #include "booklistpage.h"
 #include "clock.h"
 #include "commandbinding.h"
-#include "contentpages.h"
 #include "dataset.h"
 #include "dialogs.h"
 #include "errorguard.h"
@@ -79,12 +76,14 @@ QVector<LabelItem> labelItems(const Dataset &data, const QString &numberField,
 }
 } // namespace
 
-void MainWindow::connectLabelCommands()
+LabelCommands::LabelCommands(MainWindow &window)
+    : QObject(&window)
+    , m_window(window)
 {
     const auto tie
         = [this](QWidget *page, const QString &anchor, const QString &name, const QString &text,
-              const QString &hint, const QString &commandName, void (MainWindow::*handler)()) {
-              QAction *action = command(commandName);
+              const QString &hint, const QString &commandName, void (LabelCommands::*handler)()) {
+              QAction *action = m_window.command(commandName);
               if (!action)
                   return;
               connect(action, &QAction::triggered, this,
@@ -92,60 +91,60 @@ void MainWindow::connectLabelCommands()
               if (QPushButton *button = addButtonBeside(page, anchor, name, text, hint))
                   bindButton(button, action);
           };
-    tie(nullptr, {}, {}, {}, {}, u"KitapEtiketleri"_s, &MainWindow::KitapEtiketleriExecute);
+    tie(nullptr, {}, {}, {}, {}, u"KitapEtiketleri"_s, &LabelCommands::KitapEtiketleriExecute);
     // The book list's top row is full at 1024 pixels: the labels are in the grid's menu.
-    if (auto *popup = m_pages->bookList->findChild<QMenu *>(u"PopupMenu1"_s)) {
+    if (auto *popup = m_window.page(u"Panel5"_s)->findChild<QMenu *>(u"PopupMenu1"_s)) {
         popup->addSeparator();
         QAction *entry = popup->addAction(u"Barkod Etiketleri Yazdır..."_s);
         entry->setObjectName(u"bookLabelsEntry"_s);
-        bindEntry(entry, command(u"KitapEtiketleri"_s), true);
+        bindEntry(entry, m_window.command(u"KitapEtiketleri"_s), true);
     }
-    tie(m_pages->members, u"BtnUyeP"_s, u"memberCardsButton"_s, u"Üye Kartları"_s,
+    tie(m_window.page(u"Panel13"_s), u"BtnUyeP"_s, u"memberCardsButton"_s, u"Üye Kartları"_s,
         u"Seçili üyelerin ya da listenin barkodlu üye kartlarını yazdır"_s, u"UyeKartlari"_s,
-        &MainWindow::UyeKartlariExecute);
-    tie(m_pages->memberBooks, u"BtnOduncP"_s, u"overdueLettersButton"_s, u"Mektuplar"_s,
+        &LabelCommands::UyeKartlariExecute);
+    tie(m_window.page(u"Panel49"_s), u"BtnOduncP"_s, u"overdueLettersButton"_s, u"Mektuplar"_s,
         u"İade tarihi gelmiş ya da geçmiş kitabı olan her üyeye bir mektup yazdır"_s,
-        u"GecikmeMektuplari"_s, &MainWindow::GecikmeMektuplariExecute);
+        u"GecikmeMektuplari"_s, &LabelCommands::GecikmeMektuplariExecute);
 }
 
-void MainWindow::KitapEtiketleriExecute()
+void LabelCommands::KitapEtiketleriExecute()
 {
-    const Dataset &books = m_data->query1();
-    const SchoolInfoWindow *school = m_runWindows.schoolInfo;
+    const Dataset &books = m_window.data().query1();
+    const SchoolInfoWindow *school = m_window.runWindows().schoolInfo;
     LabelSheetWindow window(u"Kitap Etiketleri"_s,
         labelItems(
             books, u"DemirbasNo"_s, u"KitapAdi"_s, school ? school->schoolName() : QString()),
-        selectedRows(m_pages->bookList, u"DBGrid1"_s, books), this);
+        selectedRows(m_window.page(u"Panel5"_s), u"DBGrid1"_s, books), &m_window);
     window.setSheet(m_bookLabelSheet);
     window.exec();
     m_bookLabelSheet = window.sheet();
     m_bookLabelSheet.startPosition = 1;
 }
 
-void MainWindow::UyeKartlariExecute()
+void LabelCommands::UyeKartlariExecute()
 {
-    const Dataset &members = m_data->qUye();
-    const SchoolInfoWindow *school = m_runWindows.schoolInfo;
+    const Dataset &members = m_window.data().qUye();
+    const SchoolInfoWindow *school = m_window.runWindows().schoolInfo;
     const QString className = school ? school->className() : QString();
     LabelSheetWindow window(u"Üye Kartları"_s,
         labelItems(members, u"UyeNo"_s, u"UyeAdi"_s,
             className.trimmed().isEmpty() ? QString() : u"Sınıfı: "_s + className),
-        selectedRows(m_pages->members, u"DBGrid6"_s, members), this);
+        selectedRows(m_window.page(u"Panel13"_s), u"DBGrid6"_s, members), &m_window);
     window.setSheet(m_memberCardSheet);
     window.exec();
     m_memberCardSheet = window.sheet();
     m_memberCardSheet.startPosition = 1;
 }
 
-void MainWindow::GecikmeMektuplariExecute()
+void LabelCommands::GecikmeMektuplariExecute()
 {
-    QVector<OverdueLetter> letters = overdueLetters(m_data->qOdunc(), today());
+    QVector<OverdueLetter> letters = overdueLetters(m_window.data().qOdunc(), today());
     if (letters.isEmpty()) {
-        dialogs().information(
-            this, u"İade tarihi gelmiş ya da geçmiş ödünç kitap yok; mektup yazılacak üye yok."_s);
+        dialogs().information(&m_window,
+            u"İade tarihi gelmiş ya da geçmiş ödünç kitap yok; mektup yazılacak üye yok."_s);
         return;
     }
-    const SchoolInfoWindow *school = m_runWindows.schoolInfo;
+    const SchoolInfoWindow *school = m_window.runWindows().schoolInfo;
     OverdueLetterDocument::School from;
     if (school) {
         from.name = school->schoolName();
@@ -153,8 +152,9 @@ void MainWindow::GecikmeMektuplariExecute()
         from.librarian = school->librarian();
     }
     auto document = std::make_shared<OverdueLetterDocument>(std::move(letters), from, today());
-    const bool direct = m_runWindows.settings && m_runWindows.settings->printDirectly();
-    reportoutput::show(this, std::move(document), u"Gecikme Mektupları"_s, direct);
+    const bool direct
+        = m_window.runWindows().settings && m_window.runWindows().settings->printDirectly();
+    reportoutput::show(&m_window, std::move(document), u"Gecikme Mektupları"_s, direct);
 }
 
 } // namespace belvira

@@ -41,6 +41,17 @@ QString Dialect::sameValueCondition(const QString &column, const QString &param,
     return QStringLiteral("%1 IS NOT DISTINCT FROM :%2").arg(column, param);
 }
 
+QString Dialect::orderExpression(const QString &column, FieldType type) const
+{
+    return type == FieldType::Text || type == FieldType::Memo ? turkishOrder(column) : column;
+}
+
+QString Dialect::orderTerm(const QString &expression, bool descending) const
+{
+    return expression
+        + (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST"));
+}
+
 StoreCheck Dialect::checkStore(const QSqlDatabase &) const
 {
     return {};

@@ -94,6 +94,24 @@ public:
     /** An expression that orders a text column in the Turkish alphabet, letter case ignored. */
     virtual QString turkishOrder(const QString &column) const = 0;
 
+    /**
+     * The expression the store orders a column by: text and memo in the Turkish alphabet with
+     * letter case ignored (turkishOrder()), other types as they are.
+     */
+    virtual QString orderExpression(const QString &column, FieldType type) const;
+    /**
+     * One term of an ORDER BY: empty values first when ascending and last when descending,
+     * so that a descending order is exactly the ascending one read backwards.
+     */
+    virtual QString orderTerm(const QString &expression, bool descending) const;
+    /**
+     * Indexes that let the store read table in the order of each of these columns (by
+     * orderExpression()) and count the rows before a given one without sorting. The store
+     * keeps them right by itself for rows another program writes.
+     */
+    virtual QStringList createOrderIndexes(
+        const QString &table, const QVector<FieldDef> &columns) const = 0;
+
     /** Same as foldedPrefixCondition() but for an integer column's decimal text. */
     virtual QString integerTextPrefixCondition(
         const QString &column, const QString &param) const = 0;

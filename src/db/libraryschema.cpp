@@ -64,26 +64,30 @@ QVector<TableDef> libraryTables()
 
 QStringList libraryIndexes(const Dialect &dialect)
 {
-    QStringList statements = dialect.createFoldedIndexes(QStringLiteral("Liste"),
-        { QStringLiteral("DemirbasNo"), QStringLiteral("KitapAdi"), QStringLiteral("Yazari") });
-    statements
-        += dialect.createFoldedIndexes(QStringLiteral("Uyeler"), { QStringLiteral("UyeAdi") });
+    // Lists that can grow to hundreds of thousands of rows are read a window at a time in the
+    // order of whichever column the user clicked: each of their columns has an order index,
+    // which the searches by name share.
+    // (Among them the start page's latest returns, read from the end of OkumaSayisi by Tarih.)
+    QStringList statements;
+    for (const TableDef &table : libraryTables()) {
+        if (table.name == QLatin1String("Liste") || table.name == QLatin1String("Uyeler")
+            || table.name == QLatin1String("OkumaSayisi")) {
+            statements += dialect.createOrderIndexes(table.name, table.fields);
+        }
+    }
+    // The prefix search's own indexes of earlier versions, now served by the order indexes.
+    for (const char *old : { "ix_Liste_DemirbasNo_folded", "ix_Liste_KitapAdi_folded",
+             "ix_Liste_Yazari_folded", "ix_Uyeler_UyeAdi_folded" })
+        statements.append(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(old)));
     statements.append(
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Liste_DemirbasNo ON Liste (DemirbasNo)"));
     statements.append(
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Odunc_DemirbasNo ON Odunc (DemirbasNo)"));
-    statements.append(
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Uyeler_UyeNo ON Uyeler (UyeNo)"));
-    statements.append(QStringLiteral(
-        "CREATE INDEX IF NOT EXISTS ix_OkumaSayisi_OgrenciNo ON OkumaSayisi (OgrenciNo)"));
     // The reading counts group by name and by title.
     statements.append(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS ix_OkumaSayisi_OgrenciAdi ON OkumaSayisi (OgrenciAdi)"));
     statements.append(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS ix_OkumaSayisi_KitapAdi ON OkumaSayisi (KitapAdi)"));
-    // The start page's latest returns, read from the end of it rather than sorting them all.
-    statements.append(
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_OkumaSayisi_Tarih ON OkumaSayisi (Tarih)"));
     return statements;
 }
 

@@ -90,40 +90,90 @@ QString SqliteDialect::foldedValue(const QString &column) const
     return foldedExpression(column);
 }
 
+namespace {
+// SQLite compares text by its bytes. Folded, the letters a to z are in place already; each
+// Turkish letter becomes the letter it follows and a DEL (U+007F), which sorts after every
+// small letter and is never typed: "c\x7f" after "cz…" and before "d", "h\x7f" (ı) after
+// "hz…" and before "i".
+const std::pair<QChar, QChar> kFollows[] = { { u'ç', u'c' }, { u'ğ', u'g' }, { u'ı', u'h' },
+    { u'ö', u'o' }, { u'ş', u's' }, { u'ü', u'u' } };
+const QChar kAfterLetters = QChar(0x7f);
+
+/** What turkishOrder() makes of a text, worked out here: the bounds of a prefix search. */
+QString turkishOrderKey(const QString &text)
+{
+    const QString folded = turkishFold(text);
+    QString key;
+    key.reserve(folded.size() + 4);
+    for (const QChar c : folded) {
+        bool mapped = false;
+        for (const auto &[letter, follows] : kFollows) {
+            if (c == letter) {
+                key += follows;
+                key += kAfterLetters;
+                mapped = true;
+                break;
+            }
+        }
+        if (!mapped)
+            key += c;
+    }
+    return key;
+}
+} // namespace
+
 QString SqliteDialect::turkishOrder(const QString &column) const
 {
-    // SQLite compares text by its bytes. Folded, the letters a to z are in place already; each
-    // Turkish letter becomes the letter it follows and a '~', which sorts after every small
-    // letter: "c~" after "cz…" and before "d", "h~" (ı) after "hz…" and before "i".
-    static const std::pair<QChar, const char *> follows[] = { { u'ç', "c~" }, { u'ğ', "g~" },
-        { u'ı', "h~" }, { u'ö', "o~" }, { u'ş', "s~" }, { u'ü', "u~" } };
     QString expr = foldedExpression(column);
-    for (const auto &[letter, key] : follows)
-        expr = QStringLiteral("replace(%1,'%2','%3')").arg(expr, letter, QLatin1String(key));
+    for (const auto &[letter, follows] : kFollows)
+        expr = QStringLiteral("replace(%1,'%2','%3%4')").arg(expr, letter, follows, kAfterLetters);
     return expr;
+}
+
+QString SqliteDialect::orderTerm(const QString &expression, bool descending) const
+{
+    // SQLite's own order: empty values first when ascending, last when descending.
+    return expression + (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+}
+
+QStringList SqliteDialect::createOrderIndexes(
+    const QString &table, const QVector<FieldDef> &columns) const
+{
+    QStringList statements;
+    for (const FieldDef &f : columns) {
+        if (f.type == FieldType::Memo || f.calculated)
+            continue; // long notes are sorted rarely and would make a large index
+        // A plain column's index is the same one a lookup by that column uses.
+        const bool text = f.type == FieldType::Text;
+        statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2%3 ON %1 (%4)")
+                              .arg(table, f.name, text ? QStringLiteral("_order") : QString(),
+                                  orderExpression(f.name, f.type)));
+    }
+    return statements;
 }
 
 QStringList SqliteDialect::createFoldedIndexes(
     const QString &table, const QStringList &columns) const
 {
-    QStringList statements;
-    for (const QString &column : columns) {
-        statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2_folded ON %1 (%3)")
-                              .arg(table, column, foldedExpression(column)));
-    }
-    return statements;
+    // The prefix search runs on the order's index (see foldedPrefixCondition()).
+    QVector<FieldDef> texts;
+    for (const QString &column : columns)
+        texts.append({ column, FieldType::Text, 0, false });
+    return createOrderIndexes(table, texts);
 }
 
 QString SqliteDialect::foldedPrefixCondition(
     const QString &column, const QString &loParam, const QString &hiParam) const
 {
-    const QString expr = foldedExpression(column);
+    // A folded text begins with a folded prefix exactly when its order key begins with the
+    // prefix's order key: the search and the Turkish order share one index.
+    const QString expr = turkishOrder(column);
     return QStringLiteral("%1 >= :%2 AND %1 < :%3").arg(expr, loParam, hiParam);
 }
 
 std::pair<QString, QString> SqliteDialect::foldedPrefixBounds(const QString &prefix) const
 {
-    const QString lo = turkishFold(prefix);
+    const QString lo = turkishOrderKey(prefix);
     return { lo, lo + kMaxChar };
 }
 

@@ -17,6 +17,9 @@ public:
     std::pair<QString, QString> foldedPrefixBounds(const QString &prefix) const override;
     QString foldedValue(const QString &column) const override;
     QString turkishOrder(const QString &column) const override;
+    QString orderTerm(const QString &expression, bool descending) const override;
+    QStringList createOrderIndexes(
+        const QString &table, const QVector<FieldDef> &columns) const override;
     QString integerTextPrefixCondition(const QString &column, const QString &param) const override;
     QString integerTextPrefixValue(const QString &prefix) const override;
     QString selectWithRowId(const QString &sql, QString *table) const override;

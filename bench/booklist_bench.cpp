@@ -1,6 +1,6 @@
 // The book list page in its running widgets, offscreen: one keystroke in the search box up to
 // the repainted grid, a title click up to the resorted and repainted grid, and how many rows
-// a scroll paints. 100,000 books by default; other sizes as arguments (e.g. 1000000).
+// a scroll paints. 100,000 and 1,000,000 books by default; other sizes as arguments.
 #include "benchutil.h"
 #include "booklistpage.h"
 #include "catalogue.h"
@@ -171,7 +171,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    const QList<int> sizes = argc > 1 ? sizesFromArguments(argc, argv) : QList<int> { 100000 };
+    const QList<int> sizes = sizesFromArguments(argc, argv);
 
     for (int books : sizes) {
         QTemporaryDir dir;
@@ -179,6 +179,7 @@ int main(int argc, char **argv)
             LibraryData data(dir.path());
             generateCatalogue(data.connection(), { books });
         }
+        const double before = residentMb();
         LibraryData data(dir.path());
         data.openShared();
         BookListPage page(data);
@@ -191,6 +192,10 @@ int main(int argc, char **argv)
         const double showMs = untilPainted(page.grid(), [&] { page.activate(); });
         report(
             QStringLiteral("show the page: reopen and paint (%1 books)").arg(books), showMs, "ms");
+        report(QStringLiteral("memory held by the open list (%1 books, %2 rows held)")
+                   .arg(books)
+                   .arg(data.query1().heldRows()),
+            residentMb() - before, "MB");
 
         typingBench(page, books, 1, QStringLiteral("şeker ı"));
         typingBench(page, books, 2, QStringLiteral("ayşe"));

@@ -372,6 +372,7 @@ void Connection::rollback()
     if (m_transactionDepth <= 0)
         return;
     --m_transactionDepth;
+    ++m_rollbacks;
     if (m_transactionDepth == 0) {
         exec(QStringLiteral("ROLLBACK"));
     } else {

@@ -94,6 +94,8 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_transactionDepth > 0; }
+    /** How many transactions and savepoints were rolled back: what was read in them is void. */
+    quint64 rollbacks() const { return m_rollbacks; }
 
 private:
     QString m_connectionName;
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<Dialect> m_dialect;
     QVector<TableDef> m_schema;
     int m_transactionDepth = 0;
+    quint64 m_rollbacks = 0;
     bool m_readOnly = false;
     BusyWait m_busyWait;
 

@@ -56,7 +56,7 @@ int Dataset::fieldIndex(const QString &name) const
 
 int Dataset::recordCount() const
 {
-    return m_view.size();
+    return viewSize();
 }
 
 void Dataset::requireActive() const
@@ -127,7 +127,7 @@ void Dataset::edit()
     requireEditable();
     if (isEditing())
         return;
-    if (m_view.isEmpty()) {
+    if (viewSize() == 0) {
         append();
         return;
     }
@@ -144,12 +144,16 @@ void Dataset::startInsert(int viewIndex)
     Row row;
     row.values.resize(m_fields.size());
     applyCalcFields(row.values);
-    m_rows.push_back(row);
-    m_asRead = false;
-    viewIndex = std::clamp(viewIndex, 0, int(m_view.size()));
-    m_view.insert(viewIndex, int(m_rows.size()) - 1);
-    m_current = viewIndex;
+    viewIndex = std::clamp(viewIndex, 0, viewSize());
     m_buffer = row.values;
+    if (m_window) {
+        placeRow(viewIndex, std::move(row), true);
+    } else {
+        m_rows.push_back(row);
+        m_asRead = false;
+        m_view.insert(viewIndex, int(m_rows.size()) - 1);
+    }
+    m_current = viewIndex;
     m_changed = QVector<bool>(m_fields.size(), false);
     m_modified = false;
     m_bof = m_eof = false;
@@ -162,7 +166,7 @@ void Dataset::append()
 {
     requireEditable();
     checkBrowseMode();
-    startInsert(m_view.size());
+    startInsert(viewSize());
 }
 
 void Dataset::insert()
@@ -184,14 +188,19 @@ void Dataset::post()
             throw DbError(refusal, DbError::Kind::Refused);
     }
     const RowWriter writer(m_connection, m_table, m_fields);
-    Row &row = m_rows[m_view[m_current]];
+    Row row = currentRow();
     if (m_state == State::Insert)
         row.rowId = writer.insert(m_buffer);
     else if (!writer.update(row.rowId, row.values, m_buffer, m_changed))
         throwStaleRow(row.rowId);
     row.values = m_buffer;
-    m_asRead = false;
     applyCalcFields(row.values);
+    if (m_window) {
+        placeRow(m_current, std::move(row), false);
+    } else {
+        m_rows[m_view[m_current]] = std::move(row);
+        m_asRead = false;
+    }
     m_sortKeys.clear();
     m_buffer.clear();
     m_modified = false;
@@ -202,15 +211,37 @@ void Dataset::post()
 
 void Dataset::removeFromView(int viewIndex)
 {
-    m_rows[m_view[viewIndex]].deleted = true;
-    m_asRead = false;
-    m_view.remove(viewIndex);
-    if (m_view.isEmpty())
+    if (m_window) {
+        // A placed row leaves its place; a row of the window is gone from the store, which
+        // the window reads again. Either way the rows after it move up by one.
+        bool placed = false;
+        for (int i = 0; i < m_placed.size(); ++i) {
+            if (m_placed[i].at == viewIndex) {
+                m_placed.remove(i);
+                placed = true;
+                break;
+            }
+        }
+        for (PlacedRow &p : m_placed) {
+            if (p.at > viewIndex)
+                --p.at;
+        }
+        if (placed)
+            excludePlacedRows();
+        else
+            m_window->invalidate();
+    } else {
+        m_rows[m_view[viewIndex]].deleted = true;
+        m_asRead = false;
+        m_view.remove(viewIndex);
+    }
+    const int size = viewSize();
+    if (size == 0)
         m_current = -1;
     else if (viewIndex < m_current)
         --m_current;
     else if (viewIndex == m_current)
-        m_current = std::min(viewIndex, int(m_view.size()) - 1);
+        m_current = std::min(viewIndex, size - 1);
     Q_EMIT rowRemoved(viewIndex);
 }
 
@@ -246,14 +277,14 @@ void Dataset::remove()
     }
     if (m_state == State::Edit)
         cancel();
-    if (m_view.isEmpty())
+    if (viewSize() == 0)
         throw DbError(QStringLiteral("%1: silinecek kayıt yok").arg(objectName()));
-    const Row &row = currentRow();
+    const Row row = currentRow();
     if (!RowWriter(m_connection, m_table, m_fields).remove(row.rowId, row.values))
         throwStaleRow(row.rowId);
     removeFromView(m_current);
     m_bof = m_current <= 0;
-    m_eof = m_view.isEmpty();
+    m_eof = viewSize() == 0;
     Q_EMIT currentChanged(recNo());
 }
 

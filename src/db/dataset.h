@@ -1,6 +1,7 @@
 #pragma once
 
 #include "field.h"
+#include "rowwindow.h"
 
 #include <QCollatorSortKey>
 #include <QDate>
@@ -29,6 +30,13 @@ class Connection;
  *
  * Leaving a row that has unsaved changes posts it first; an appended row that was never
  * changed is dropped instead. Failures throw DbError and leave the dataset as it was.
+ *
+ * A windowed dataset (setWindowed()) over a plain "SELECT * FROM table [WHERE …] [ORDER BY
+ * one term]" reads only the rows that are looked at, a block at a time (RowWindow): the store
+ * counts the rows and orders them (the client sort by the column's order in the store, the
+ * record filter as a condition), so a list of a million books opens as fast as one of a
+ * hundred. A row posted, or put back after a failed move, stays where the user saw it until
+ * the next open, sort, filter or refresh, as in a dataset read whole.
  *
  * Pages close and open their datasets each time they are shown. When nothing in the store
  * changed since the rows were read (the connection's store stamp), and the SQL text and
@@ -61,6 +69,17 @@ public:
     void setParam(const QString &name, const QVariant &value);
     void clearParams() { m_params.clear(); }
     QVariantMap params() const { return m_params; }
+
+    /**
+     * Reads the rows a window at a time when the SQL text has that shape, the table is one of
+     * the connection's schema and no field is calculated; otherwise (and by default) all rows
+     * are read at open. Takes effect at the next open.
+     */
+    void setWindowed(bool on) { m_windowed = on; }
+    /** True while the open rows are read a window at a time. */
+    bool isWindowed() const { return m_window != nullptr; }
+    /** How many rows are held in memory now (all of them unless windowed). */
+    int heldRows() const;
 
     // --- calculated fields (declared before open)
     void addCalculatedField(const FieldDef &field);
@@ -194,11 +213,12 @@ Q_SIGNALS:
     void fieldChanged(int fieldIndex);
 
 private:
-    struct Row
+    using Row = DatasetRow;
+    /** A row of a windowed dataset shown at a place of its own (new, posted or put back). */
+    struct PlacedRow
     {
-        qint64 rowId = 0;
-        QVector<QVariant> values;
-        bool deleted = false;
+        int at = 0;
+        Row row;
     };
 
     void requireActive() const;
@@ -212,8 +232,20 @@ private:
     void removeFromView(int viewIndex);
     bool isUntouchedInsert() const { return m_state == State::Insert && !m_modified; }
     QVariant checkedValue(const FieldDef &field, const QVariant &value) const;
-    int rowIndexAt(int viewIndex) const { return m_view.at(viewIndex); }
-    const Row &currentRow() const { return m_rows.at(m_view.at(m_current)); }
+    int viewSize() const;
+    const Row &rowAt(int viewIndex) const;
+    const Row &currentRow() const { return rowAt(m_current); }
+    // --- windowed reading (datasetwindow.cpp)
+    bool openWindowed();
+    /** The record filter as a condition of the store, with its parameters. */
+    QString filterCondition(QVariantMap &params) const;
+    /** Shows row at viewIndex in place of what stood there, until the order is made anew. */
+    void placeRow(int viewIndex, Row row, bool inserted);
+    void dropPlacedRows();
+    void excludePlacedRows();
+    int viewIndexOfWindowRow(int windowIndex) const;
+    int windowedLocate(int field, const QVariant &value, bool partial);
+    std::optional<int> windowedPosition(qint64 rowId);
     bool matchesFilter(const Row &row) const;
     [[noreturn]] void throwStaleRow(qint64 rowId) const;
     bool locateRowId(qint64 rowId);
@@ -243,6 +275,10 @@ private:
     QVector<FieldDef> m_calculated;
     CalcFieldsHandler m_calcFields;
 
+    bool m_windowed = false;
+    std::unique_ptr<RowWindow> m_window; ///< the rows of a windowed dataset
+    QVector<PlacedRow> m_placed; ///< by place: rows shown where the user left them
+    QVector<qint64> m_forgotten; ///< rows taken out before their insert is rolled back
     std::vector<Row> m_rows; ///< rows in the order the store returned them (appends at the end)
     bool m_asRead = false; ///< m_rows are exactly what the store returned for m_read*
     QString m_readSql;

@@ -7,7 +7,7 @@ namespace belvira {
 
 void Dataset::moveTo(int index)
 {
-    if (m_view.isEmpty() || index < 0 || index >= m_view.size() || index == m_current)
+    if (index < 0 || index >= viewSize() || index == m_current)
         return;
     m_current = index;
     Q_EMIT currentChanged(recNo());
@@ -19,16 +19,16 @@ void Dataset::first()
     checkBrowseMode();
     moveTo(0);
     m_bof = true;
-    m_eof = m_view.isEmpty();
+    m_eof = viewSize() == 0;
 }
 
 void Dataset::last()
 {
     requireActive();
     checkBrowseMode();
-    moveTo(m_view.size() - 1);
+    moveTo(viewSize() - 1);
     m_eof = true;
-    m_bof = m_view.isEmpty();
+    m_bof = viewSize() == 0;
 }
 
 void Dataset::next()
@@ -38,7 +38,7 @@ void Dataset::next()
     const int from = m_current;
     checkBrowseMode();
     const int target = dropped ? from : from + 1;
-    if (target < m_view.size()) {
+    if (target < viewSize()) {
         moveTo(target);
         m_bof = false;
         m_eof = false;
@@ -52,8 +52,8 @@ void Dataset::prior()
     requireActive();
     const int from = m_current;
     checkBrowseMode();
-    if (from - 1 >= 0 && !m_view.isEmpty()) {
-        moveTo(std::min(from - 1, int(m_view.size()) - 1));
+    if (from - 1 >= 0 && viewSize() > 0) {
+        moveTo(std::min(from - 1, viewSize() - 1));
         m_bof = false;
         m_eof = false;
     } else {
@@ -64,7 +64,7 @@ void Dataset::prior()
 int Dataset::moveBy(int delta)
 {
     requireActive();
-    if (m_view.isEmpty() || delta == 0)
+    if (viewSize() == 0 || delta == 0)
         return 0;
     const int before = m_current;
     const bool dropped = isUntouchedInsert();
@@ -72,28 +72,37 @@ int Dataset::moveBy(int delta)
     int base = m_current;
     if (dropped && delta > 0)
         base = before - 1; // the row that followed now stands where the dropped one was
-    const int target = std::clamp(base + delta, 0, int(m_view.size()) - 1);
+    const int target = std::clamp(base + delta, 0, viewSize() - 1);
     moveTo(target);
     m_bof = m_current == 0 && delta < 0;
-    m_eof = m_current == m_view.size() - 1 && delta > 0;
+    m_eof = m_current == viewSize() - 1 && delta > 0;
     return dropped ? target - base : m_current - before;
 }
 
 void Dataset::setRecNo(int recNo)
 {
     requireActive();
-    if (recNo < 1 || recNo > m_view.size() || recNo - 1 == m_current)
+    if (recNo < 1 || recNo > viewSize() || recNo - 1 == m_current)
         return;
-    const int currentRow = m_view.at(recNo - 1);
+    int target = recNo - 1;
+    const bool dropping = isUntouchedInsert();
+    const int inserted = m_current;
     checkBrowseMode();
-    // The row may have shifted when an untouched appended row was dropped.
-    const int index = m_view.indexOf(currentRow);
-    moveTo(index);
+    // The rows after an untouched new row move up by one when it is dropped.
+    if (dropping && inserted < target)
+        --target;
+    moveTo(target);
     m_bof = m_eof = false;
 }
 
 bool Dataset::locateRowId(qint64 rowId)
 {
+    if (m_window) {
+        const std::optional<int> at = windowedPosition(rowId);
+        if (at)
+            setRecNo(*at + 1);
+        return at.has_value();
+    }
     for (int i = 0; i < m_view.size(); ++i) {
         if (m_rows[m_view[i]].rowId == rowId) {
             setRecNo(i + 1);

@@ -46,6 +46,14 @@ bool Dataset::locate(const QString &fieldName, const QVariant &value, bool parti
     if (f < 0)
         throw DbError(QStringLiteral("%1: '%2' alanı yok").arg(objectName(), fieldName));
     checkBrowseMode();
+    if (m_window) {
+        const int at = windowedLocate(f, value, partial);
+        if (at < 0)
+            return false;
+        moveTo(at);
+        m_bof = m_eof = false;
+        return true;
+    }
     const FieldDef &def = m_fields[f];
     const bool textual = def.type == FieldType::Text || def.type == FieldType::Memo || partial;
     const QString wanted = turkishFold(value.toString());
@@ -155,6 +163,20 @@ void Dataset::setSort(const QString &expression)
             throw DbError(QStringLiteral("Geçersiz sıralama: %1").arg(expression));
     }
     checkBrowseMode();
+    if (m_window) {
+        const qint64 rowId = currentRowId();
+        Q_EMIT aboutToReset();
+        m_sortExpression = trimmed;
+        dropPlacedRows();
+        const QStringList parts = trimmed.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        m_window->setOrder(trimmed.isEmpty() ? -1 : fieldIndex(parts.value(0)),
+            parts.value(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
+        const std::optional<int> at = rowId ? windowedPosition(rowId) : std::nullopt;
+        m_current = at ? *at : (viewSize() > 0 ? 0 : -1);
+        Q_EMIT reset();
+        Q_EMIT currentChanged(recNo());
+        return;
+    }
     const int currentRow = m_current >= 0 ? m_view[m_current] : -1;
     Q_EMIT aboutToReset();
     m_sortExpression = trimmed;
@@ -213,6 +235,21 @@ void Dataset::setFiltered(bool on)
     m_filtered = on;
     if (!isActive())
         return;
+    if (m_window) {
+        const qint64 rowId = currentRowId();
+        Q_EMIT aboutToReset();
+        dropPlacedRows();
+        QVariantMap params;
+        const QString condition = m_filtered ? filterCondition(params) : QString();
+        m_window->setCondition(condition, params);
+        const std::optional<int> at = rowId ? windowedPosition(rowId) : std::nullopt;
+        m_current = at ? *at : (viewSize() > 0 ? 0 : -1);
+        m_bof = true;
+        m_eof = viewSize() == 0;
+        Q_EMIT reset();
+        Q_EMIT currentChanged(recNo());
+        return;
+    }
     const int currentRow = m_current >= 0 ? m_view[m_current] : -1;
     Q_EMIT aboutToReset();
     rebuildView();

@@ -112,6 +112,8 @@ void Dataset::open()
     if (reuseKeptRows())
         return;
     releaseKeptRowsLater();
+    if (openWindowed())
+        return;
     const Dialect &dialect = m_connection.dialect();
     const QString text = sqlText();
     const QByteArray stamp = m_connection.storeStamp();
@@ -202,6 +204,9 @@ void Dataset::close()
     if (!isActive())
         return;
     Q_EMIT aboutToReset();
+    m_window.reset();
+    m_placed.clear();
+    m_forgotten.clear();
     if (m_asRead && !m_readStamp.isEmpty()) {
         m_kept = std::make_unique<RowSet>(RowSet { std::move(m_rows), m_fields, m_table, m_readSql,
             m_readParams, m_readStamp, std::move(m_sortKeys) });
@@ -255,6 +260,14 @@ void Dataset::restore(const RowSnapshot &snapshot)
     Row row;
     row.rowId = snapshot.rowId;
     row.values = snapshot.values;
+    if (m_window) {
+        const int at = std::clamp(snapshot.position, 0, viewSize());
+        placeRow(at, std::move(row), true);
+        m_current = at;
+        Q_EMIT rowInserted(at);
+        Q_EMIT currentChanged(recNo());
+        return;
+    }
     m_rows.push_back(row);
     m_asRead = false;
     const int at = std::clamp(snapshot.position, 0, int(m_view.size()));
@@ -268,6 +281,22 @@ void Dataset::forget(qint64 rowId)
 {
     if (!isActive() || rowId == 0)
         return;
+    if (m_window) {
+        for (const PlacedRow &p : m_placed) {
+            if (p.row.rowId == rowId) {
+                const int at = p.at;
+                // Still in the store until the transaction is rolled back: left out of the
+                // window meanwhile.
+                m_forgotten.append(rowId);
+                const bool wasCurrent = at == m_current;
+                removeFromView(at);
+                if (wasCurrent || at < m_current)
+                    Q_EMIT currentChanged(recNo());
+                return;
+            }
+        }
+        return;
+    }
     for (int i = 0; i < m_view.size(); ++i) {
         if (m_rows[m_view[i]].rowId == rowId) {
             const bool wasCurrent = i == m_current;

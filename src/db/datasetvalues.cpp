@@ -88,11 +88,17 @@ bool Dataset::isNull(const QString &fieldName) const
 
 QVariant Dataset::valueAt(int row, int fieldIndex) const
 {
-    if (row < 0 || row >= m_view.size() || fieldIndex < 0 || fieldIndex >= m_fields.size())
+    if (row < 0 || row >= viewSize() || fieldIndex < 0 || fieldIndex >= m_fields.size())
         return {};
     if (row == m_current && isEditing())
         return m_buffer.value(fieldIndex);
-    return m_rows[m_view[row]].values.value(fieldIndex);
+    try {
+        return rowAt(row).values.value(fieldIndex);
+    } catch (const DbError &error) {
+        // Views paint through here: a row the store cannot give now shows empty.
+        qWarning("%s: satır okunamadı: %s", qPrintable(objectName()), qPrintable(error.message()));
+        return {};
+    }
 }
 
 QVariant Dataset::checkedValue(const FieldDef &field, const QVariant &value) const

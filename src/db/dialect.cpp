@@ -41,6 +41,16 @@ QString Dialect::sameValueCondition(const QString &column, const QString &param,
     return QStringLiteral("%1 IS NOT DISTINCT FROM :%2").arg(column, param);
 }
 
+QString Dialect::foldedEqualCondition(const QString &column, const QString &param) const
+{
+    return foldedValue(column) + QStringLiteral(" = :") + param;
+}
+
+QString Dialect::foldedEqualValue(const QString &text) const
+{
+    return turkishFold(text);
+}
+
 QString Dialect::orderExpression(const QString &column, FieldType type) const
 {
     return type == FieldType::Text || type == FieldType::Memo ? turkishOrder(column) : column;

@@ -91,6 +91,12 @@ public:
      * are: names grouped by it count once whatever their letter case.
      */
     virtual QString foldedValue(const QString &column) const = 0;
+    /**
+     * A condition true when turkishFold() of column equals that of the text bound to :param,
+     * with the value to bind (foldedEqualValue()); the default compares foldedValue().
+     */
+    virtual QString foldedEqualCondition(const QString &column, const QString &param) const;
+    virtual QString foldedEqualValue(const QString &text) const;
     /** An expression that orders a text column in the Turkish alphabet, letter case ignored. */
     virtual QString turkishOrder(const QString &column) const = 0;
 

@@ -130,6 +130,18 @@ QString SqliteDialect::turkishOrder(const QString &column) const
     return expr;
 }
 
+QString SqliteDialect::foldedEqualCondition(const QString &column, const QString &param) const
+{
+    // Equal folded texts have equal order keys and the other way round: the order's index
+    // finds them.
+    return turkishOrder(column) + QStringLiteral(" = :") + param;
+}
+
+QString SqliteDialect::foldedEqualValue(const QString &text) const
+{
+    return turkishOrderKey(text);
+}
+
 QString SqliteDialect::orderTerm(const QString &expression, bool descending) const
 {
     // SQLite's own order: empty values first when ascending, last when descending.

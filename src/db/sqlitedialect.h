@@ -17,6 +17,8 @@ public:
     std::pair<QString, QString> foldedPrefixBounds(const QString &prefix) const override;
     QString foldedValue(const QString &column) const override;
     QString turkishOrder(const QString &column) const override;
+    QString foldedEqualCondition(const QString &column, const QString &param) const override;
+    QString foldedEqualValue(const QString &text) const override;
     QString orderTerm(const QString &expression, bool descending) const override;
     QStringList createOrderIndexes(
         const QString &table, const QVector<FieldDef> &columns) const override;

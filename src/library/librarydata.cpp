@@ -34,6 +34,13 @@ const QList<SharedQuery> &sharedQueries()
     return queries;
 }
 
+const QStringList &windowedQueries()
+{
+    static const QStringList names = { QStringLiteral("Query1"), QStringLiteral("QZayi"),
+        QStringLiteral("QOkuma"), QStringLiteral("QUye") };
+    return names;
+}
+
 /** Overdue days of a loan: today minus the due day when that day has come, else empty. */
 void computeOverdue(const Dataset &dataset, QVector<QVariant> &values)
 {
@@ -71,6 +78,9 @@ LibraryData::LibraryData(const QString &dataFolder, Connection::OpenMode mode, Q
         auto *dataset = new Dataset(*m_connection, QString::fromLatin1(q.name), this);
         dataset->setSql(q.sql);
         *targets[i++] = dataset;
+        // Lists that grow with the school are read a window at a time. The loans stay whole:
+        // their overdue days are worked out here, and the list is sorted by them.
+        dataset->setWindowed(windowedQueries().contains(dataset->objectName()));
     }
     setStaleRowTexts();
     // Lending, returns and every search find a book or a member by its number.

@@ -13,10 +13,12 @@ void runPrefixSearch(
     const auto [lo, hi] = dialect.foldedPrefixBounds(text);
     dataset.close();
     dataset.clearParams();
-    dataset.setSql({ QStringLiteral("SELECT * FROM %1 WHERE %2")
+    // Found rows come in the searched column's Turkish order, which the search's index gives.
+    dataset.setSql({ QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
                          .arg(table,
                              dialect.foldedPrefixCondition(
-                                 column, QStringLiteral("lo"), QStringLiteral("hi"))) });
+                                 column, QStringLiteral("lo"), QStringLiteral("hi")),
+                             dialect.turkishOrder(column)) });
     dataset.setParam(QStringLiteral("lo"), lo);
     dataset.setParam(QStringLiteral("hi"), hi);
     dataset.open();
@@ -55,7 +57,7 @@ void searchMembers(Dataset &qUye, MemberCriterion criterion, const QString &text
     const Dialect &dialect = qUye.connection().dialect();
     qUye.close();
     qUye.clearParams();
-    qUye.setSql({ QStringLiteral("SELECT * FROM Uyeler WHERE %1")
+    qUye.setSql({ QStringLiteral("SELECT * FROM Uyeler WHERE %1 ORDER BY UyeNo")
                       .arg(dialect.integerTextPrefixCondition(
                           QStringLiteral("UyeNo"), QStringLiteral("no"))) });
     qUye.setParam(QStringLiteral("no"), dialect.integerTextPrefixValue(text));

@@ -26,6 +26,15 @@ inline QStringList titles(const Dataset &d)
 }
 
 /**
+ * True when this run reads the datasets that can be windowed a window at a time (the suite
+ * runs once each way: BELVIRA_TEST_WINDOWED=1 for the second).
+ */
+inline bool windowedRun()
+{
+    return qEnvironmentVariableIntValue("BELVIRA_TEST_WINDOWED") == 1;
+}
+
+/**
  * A library file of its own for each test, with the book list "Query1" (all of Liste by
  * inventory number) on it, not yet open.
  */
@@ -41,6 +50,7 @@ protected:
         m_books = std::make_unique<Dataset>(*m_db, QStringLiteral("Query1"));
         m_books->setSql(
             { QStringLiteral("Select * From Liste"), QStringLiteral("Order By DemirbasNo") });
+        m_books->setWindowed(windowedRun());
     }
     void closeStore()
     {

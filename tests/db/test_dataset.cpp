@@ -25,6 +25,7 @@ private Q_SLOTS:
         addBooks({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
         QSignalSpy moved(m_books.get(), &Dataset::currentChanged);
         m_books->open();
+        QCOMPARE(m_books->isWindowed(), windowedRun());
         QCOMPARE(m_books->recordCount(), 3);
         QCOMPARE(m_books->recNo(), 1);
         QVERIFY(m_books->bof());
@@ -236,6 +237,7 @@ private Q_SLOTS:
     {
         Dataset readings(*m_db, QStringLiteral("QOkuma"));
         readings.setSql({ QStringLiteral("Select * From OkumaSayisi Order By OgrenciNo") });
+        readings.setWindowed(windowedRun());
         for (int member : { 5, 7, 5, 12 }) {
             m_db->exec(
                 QStringLiteral("INSERT INTO OkumaSayisi (OgrenciNo, KitapAdi) VALUES (:n, 'K')"),

@@ -270,6 +270,9 @@ private Q_SLOTS:
         copyB.addBook("Liste", 20);
         copyB.addLoan(101, 5, "Ali Can", QDate(2026, 2, 1), QDate(2026, 2, 10));
         copyB.openShared();
+        // B's teacher has book 0020 chosen on the screen before A lends it.
+        QVERIFY(copyB.data().query1().locate("DemirbasNo", "0020"));
+        QCOMPARE(copyB.data().query1().asString("DemirbasNo"), QStringLiteral("0020"));
         LibraryData a(QFileInfo(copyB.data().connection().path()).absolutePath());
         a.openShared();
         const QDate day = test::LendingFixture::fixedToday();
@@ -278,7 +281,7 @@ private Q_SLOTS:
         circulation::takeBack(a, day);
         QCOMPARE(copyB.numbers("Liste"), QStringList { "0101" });
 
-        QVERIFY(copyB.data().query1().locate("DemirbasNo", "0020"));
+        QCOMPARE(copyB.data().query1().asString("DemirbasNo"), QStringLiteral("0020"));
         QVERIFY(!runGuarded([&] { circulation::lend(copyB.data(), 8, "Veli", day, day); }));
         QCOMPARE(copyB.numbers("Liste"), QStringList { "0101" });
         QCOMPARE(copyB.numbers("Odunc"), QStringList { "0020" });

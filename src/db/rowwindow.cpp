@@ -1,0 +1,367 @@
+#include "rowwindow.h"
+
+#include "connection.h"
+#include "dialect.h"
+#include "error.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace belvira {
+
+namespace {
+constexpr int kBlockRows = 256;
+constexpr int kMaxReadAhead = 32; ///< blocks read at once while a list is walked from start to end
+constexpr std::size_t kMaxBlocks = 48; ///< about 12,000 rows held at most
+
+/** Reads rows into DatasetRow: the identity first, then the columns in the window's types. */
+class WindowSink : public ResultSink
+{
+public:
+    explicit WindowSink(const QVector<FieldDef> &fields)
+        : m_fields(fields)
+    {
+    }
+    QVector<FieldType> columns(
+        const QStringList &, const QVector<std::optional<FieldType>> &) override
+    {
+        QVector<FieldType> types { FieldType::Integer };
+        for (const FieldDef &f : m_fields)
+            types.append(f.type);
+        return types;
+    }
+    void row(QVector<QVariant> &&values) override
+    {
+        DatasetRow r;
+        r.rowId = values.first().toLongLong();
+        values.removeFirst();
+        r.values = std::move(values);
+        rows.push_back(std::move(r));
+    }
+    std::vector<DatasetRow> rows;
+
+private:
+    const QVector<FieldDef> &m_fields;
+};
+
+/** True when text has a comma outside parentheses and quotes. */
+bool hasTopLevelComma(const QString &text)
+{
+    int depth = 0;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && c == u'(')
+            ++depth;
+        else if (!quoted && c == u')')
+            --depth;
+        else if (!quoted && depth == 0 && c == u',')
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+RowWindow::RowWindow(Connection &connection, const QString &table, const QVector<FieldDef> &fields,
+    const QString &where, const QVariantMap &params, const QString &order)
+    : m_connection(connection)
+    , m_table(table)
+    , m_fields(fields)
+    , m_where(where)
+    , m_params(params)
+    , m_rollbacks(connection.rollbacks())
+{
+    static const QRegularExpression direction(
+        QStringLiteral(R"(\s+(asc|desc)\s*$)"), QRegularExpression::CaseInsensitiveOption);
+    m_baseOrder = order.trimmed();
+    const QRegularExpressionMatch m = direction.match(m_baseOrder);
+    if (m.hasMatch()) {
+        m_baseDescending = m.captured(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+        m_baseOrder.truncate(m.capturedStart());
+    }
+}
+
+bool RowWindow::parse(const QString &sql, QString *table, QString *where, QString *order)
+{
+    static const QRegularExpression shape(
+        QStringLiteral(R"(^\s*select\s+\*\s+from\s+([A-Za-z_][A-Za-z0-9_]*)(?:\s+where\s+(.*?))?)"
+                       R"((?:\s+order\s+by\s+(.*?))?\s*;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression otherClauses(
+        QStringLiteral(R"(\b(join|group|having|limit|offset|union|intersect|except|select)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = shape.match(sql);
+    if (!m.hasMatch())
+        return false;
+    const QString condition = m.captured(2);
+    const QString ordering = m.captured(3);
+    if (otherClauses.match(condition).hasMatch() || otherClauses.match(ordering).hasMatch()
+        || hasTopLevelComma(ordering)) {
+        return false;
+    }
+    *table = m.captured(1);
+    *where = condition.trimmed();
+    *order = ordering.trimmed();
+    return true;
+}
+
+void RowWindow::setOrder(int field, bool descending)
+{
+    m_orderField = field;
+    m_descending = descending;
+    invalidate();
+}
+
+void RowWindow::setCondition(const QString &condition, const QVariantMap &params)
+{
+    m_condition = condition;
+    m_conditionParams = params;
+    invalidate();
+}
+
+void RowWindow::exclude(const QVector<qint64> &rowIds)
+{
+    if (rowIds == m_excluded)
+        return;
+    m_excluded = rowIds;
+    invalidate();
+}
+
+void RowWindow::invalidate()
+{
+    m_count.reset();
+    m_blocks.clear();
+    m_lastFetched = -2;
+    m_readAhead = 1;
+}
+
+int RowWindow::heldRows() const
+{
+    int rows = 0;
+    for (const auto &[index, block] : m_blocks)
+        rows += int(block.rows.size());
+    return rows;
+}
+
+QString RowWindow::whereClause(const QString &extra) const
+{
+    QStringList conditions;
+    if (!m_where.isEmpty())
+        conditions.append(QLatin1Char('(') + m_where + QLatin1Char(')'));
+    if (!m_condition.isEmpty())
+        conditions.append(QLatin1Char('(') + m_condition + QLatin1Char(')'));
+    if (!m_excluded.isEmpty()) {
+        QStringList names;
+        for (int i = 0; i < m_excluded.size(); ++i)
+            names.append(QStringLiteral(":w_x%1").arg(i));
+        conditions.append(QStringLiteral("%1 NOT IN (%2)")
+                              .arg(m_connection.dialect().rowIdName(), names.join(u',')));
+    }
+    if (!extra.isEmpty())
+        conditions.append(QLatin1Char('(') + extra + QLatin1Char(')'));
+    return conditions.isEmpty()
+        ? QString()
+        : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+QVariantMap RowWindow::allParams() const
+{
+    QVariantMap params = m_params;
+    for (auto it = m_conditionParams.cbegin(); it != m_conditionParams.cend(); ++it)
+        params.insert(it.key(), it.value());
+    for (int i = 0; i < m_excluded.size(); ++i)
+        params.insert(QStringLiteral("w_x%1").arg(i), m_excluded[i]);
+    return params;
+}
+
+QString RowWindow::orderKeyExpression() const
+{
+    if (m_orderField >= 0) {
+        const FieldDef &f = m_fields[m_orderField];
+        return m_connection.dialect().orderExpression(f.name, f.type);
+    }
+    return m_baseOrder;
+}
+
+bool RowWindow::orderDescending() const
+{
+    return m_orderField >= 0 ? m_descending : m_baseDescending;
+}
+
+QString RowWindow::orderClause(bool reversed) const
+{
+    const Dialect &dialect = m_connection.dialect();
+    const bool descending = orderDescending() != reversed;
+    QStringList terms;
+    const QString key = orderKeyExpression();
+    if (!key.isEmpty())
+        terms.append(dialect.orderTerm(key, descending));
+    // Rows of equal key keep one place: the identity orders them, in the key's direction so
+    // that one index serves both.
+    terms.append(
+        dialect.rowIdName() + (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+    return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+std::vector<DatasetRow> RowWindow::readRows(const QString &sql, const QVariantMap &params) const
+{
+    WindowSink sink(m_fields);
+    try {
+        m_connection.dialect().readRows(m_connection.database(), sql, params, sink);
+    } catch (...) {
+        m_connection.endStoreWait();
+        throw;
+    }
+    m_connection.endStoreWait();
+    return std::move(sink.rows);
+}
+
+void RowWindow::dropRolledBackReads()
+{
+    if (m_connection.rollbacks() == m_rollbacks)
+        return;
+    // A row read inside a transaction may since have been rolled back, or a deleted one
+    // put back.
+    if (m_count || !m_blocks.empty())
+        invalidate();
+    m_rollbacks = m_connection.rollbacks();
+}
+
+int RowWindow::count()
+{
+    dropRolledBackReads();
+    if (!m_count) {
+        const QVariant n = m_connection.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM ") + m_table + whereClause(), allParams());
+        m_count = n.toInt();
+    }
+    return *m_count;
+}
+
+void RowWindow::fetch(int firstBlock, int blocks)
+{
+    const int total = count();
+    const int first = firstBlock * kBlockRows;
+    const int wanted = std::min(blocks * kBlockRows, total - first);
+    if (wanted <= 0)
+        return;
+    QStringList columns { m_connection.dialect().rowIdName() };
+    for (const FieldDef &f : m_fields)
+        columns.append(f.name);
+    // Rows near the end are counted from the end: the store skips fewer rows to reach them.
+    const int fromEnd = total - first - wanted;
+    const bool reversed = fromEnd < first;
+    QVariantMap params = allParams();
+    params.insert(QStringLiteral("w_limit"), wanted);
+    params.insert(QStringLiteral("w_offset"), reversed ? fromEnd : first);
+    std::vector<DatasetRow> rows = readRows(QStringLiteral("SELECT ") + columns.join(u',')
+            + QStringLiteral(" FROM ") + m_table + whereClause() + orderClause(reversed)
+            + QStringLiteral(" LIMIT :w_limit OFFSET :w_offset"),
+        params);
+    if (reversed)
+        std::reverse(rows.begin(), rows.end());
+    // Another program may have removed rows since they were counted: the blocks hold what
+    // there is, and a row past them reads as empty.
+    for (int b = 0; b < blocks; ++b) {
+        const std::size_t from = std::size_t(b) * kBlockRows;
+        if (from >= rows.size())
+            break;
+        const std::size_t to = std::min(rows.size(), from + kBlockRows);
+        Block block;
+        block.rows.assign(std::make_move_iterator(rows.begin() + long(from)),
+            std::make_move_iterator(rows.begin() + long(to)));
+        block.used = ++m_uses;
+        m_blocks[firstBlock + b] = std::move(block);
+    }
+}
+
+void RowWindow::evict()
+{
+    while (m_blocks.size() > kMaxBlocks) {
+        auto oldest = std::min_element(m_blocks.begin(), m_blocks.end(),
+            [](const auto &a, const auto &b) { return a.second.used < b.second.used; });
+        m_blocks.erase(oldest);
+    }
+}
+
+const DatasetRow &RowWindow::row(int index)
+{
+    static const DatasetRow missing;
+    dropRolledBackReads();
+    const int block = index / kBlockRows;
+    auto it = m_blocks.find(block);
+    if (it == m_blocks.end()) {
+        // Walking on from the block read last (printing, export, scrolling down) reads more
+        // blocks at once each time.
+        m_readAhead = block == m_lastFetched + 1 ? std::min(m_readAhead * 2, kMaxReadAhead) : 1;
+        int blocks = m_readAhead;
+        while (blocks > 1 && m_blocks.count(block + blocks - 1))
+            --blocks;
+        fetch(block, blocks);
+        m_lastFetched = block + blocks - 1;
+        evict();
+        it = m_blocks.find(block);
+        if (it == m_blocks.end())
+            return missing;
+    }
+    it->second.used = ++m_uses;
+    const std::size_t at = std::size_t(index % kBlockRows);
+    return at < it->second.rows.size() ? it->second.rows[at] : missing;
+}
+
+std::optional<int> RowWindow::positionOf(qint64 rowId)
+{
+    const Dialect &dialect = m_connection.dialect();
+    const QString id = dialect.rowIdName();
+    QVariantMap params = allParams();
+    params.insert(QStringLiteral("w_row"), rowId);
+    // Only a row among the window's rows has a place.
+    const QString key = orderKeyExpression();
+    QSqlQuery q = m_connection.query(
+        QStringLiteral("SELECT %1 FROM %2%3")
+            .arg(key.isEmpty() ? id : key, m_table, whereClause(id + QStringLiteral(" = :w_row"))),
+        params);
+    if (!q.next())
+        return std::nullopt;
+    // The rows before it: smaller keys (empty keys first), or the same key and a smaller
+    // identity; the other way round when descending.
+    const bool descending = orderDescending();
+    const QString idBefore
+        = id + (descending ? QStringLiteral(" > :w_row") : QStringLiteral(" < :w_row"));
+    QString before;
+    if (key.isEmpty()) {
+        before = idBefore;
+    } else if (q.isNull(0)) {
+        before = descending ? QStringLiteral("%1 IS NOT NULL OR %2").arg(key, idBefore)
+                            : QStringLiteral("%1 IS NULL AND %2").arg(key, idBefore);
+    } else {
+        params.insert(QStringLiteral("w_key"), q.value(0));
+        before = descending
+            ? QStringLiteral("%1 > :w_key OR (%1 = :w_key AND %2)").arg(key, idBefore)
+            : QStringLiteral("%1 IS NULL OR %1 < :w_key OR (%1 = :w_key AND %2)")
+                  .arg(key, idBefore);
+    }
+    q.finish();
+    return m_connection
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + m_table + whereClause(before), params)
+        .toInt();
+}
+
+std::optional<qint64> RowWindow::firstMatching(const QString &condition, const QVariantMap &params)
+{
+    QVariantMap all = allParams();
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        all.insert(it.key(), it.value());
+    const QString id = m_connection.dialect().rowIdName();
+    QSqlQuery q
+        = m_connection.query(QStringLiteral("SELECT %1 FROM %2%3%4 LIMIT 1")
+                                 .arg(id, m_table, whereClause(condition), orderClause(false)),
+            all);
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toLongLong();
+}
+
+} // namespace belvira

@@ -2,6 +2,7 @@
 
 #include "autobackup.h"
 #include "mailsettings.h"
+#include "storeaddress.h"
 
 #include <QDialog>
 #include <array>
@@ -18,6 +19,7 @@ namespace belvira {
 class Dataset;
 class AutoBackupGroup;
 class MailSettingsTab;
+class ServerSettingsTab;
 
 /**
  * "Genel Ayarlar": the loan period, the direct-print option and the titles of the printed
@@ -77,6 +79,9 @@ public:
     /** The automatic backup's settings as Settings.ini in dataFolder holds them. */
     static AutoBackupSettings autoBackupSettings(const QString &dataFolder);
 
+    /** This computer's store as the "Sunucu" tab shows it; it takes effect at the next start. */
+    StoreAddress serverChoice() const;
+
     void setPurgeDatasets(const PurgeDatasets &datasets) { m_purgeDatasets = datasets; }
 
     /** Reads Settings.ini into the fields; a missing file or key leaves a field as it is. */
@@ -91,9 +96,15 @@ public:
      * write is reported ("Ayarlar kaydedilemedi") and returns false.
      */
     bool createFileIfMissing();
+    /** Writes a changed choice of store; false after telling the user why it was not. */
+    bool saveServerChoiceIfChanged();
 
 public Q_SLOTS:
-    /** Every close ends here: the settings are saved, and a failed save never stops it. */
+    /**
+     * Every close ends here: the settings are saved, and a failed save of Settings.ini never
+     * stops it. A changed choice of store that is not complete or cannot be written keeps the
+     * window open on its tab, with the reason: it must not look chosen when it is not.
+     */
     void done(int result) override;
 
 protected:
@@ -126,6 +137,8 @@ private:
     std::array<QLineEdit *, TitleCount> m_titles {};
     std::array<QCheckBox *, PurgeTableCount> m_purgeBoxes {};
     MailSettingsTab *m_mailTab = nullptr;
+    ServerSettingsTab *m_serverTab = nullptr;
+    StoreAddress m_savedChoice;
     AutoBackupGroup *m_backupGroup = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_okButton = nullptr;

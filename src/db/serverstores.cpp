@@ -23,6 +23,25 @@ ServerStores openServerStores(const StoreAddress &address)
         DbError::Kind::Refused);
 }
 
+QString moveCountsText(const FolderMoveResult &result)
+{
+    QStringList lines;
+    auto add = [&lines](const QString &heading, const QVector<TableCopyCount> &counts) {
+        if (counts.isEmpty())
+            return;
+        lines.append(heading);
+        for (const TableCopyCount &c : counts) {
+            lines.append(u"  %1: %2 kayıt; sunucuda önce %3, sonra %4"_s.arg(c.table)
+                             .arg(c.source)
+                             .arg(c.targetBefore)
+                             .arg(c.targetAfter));
+        }
+    };
+    add(u"Kitaplık (Data.mdb):"_s, result.library);
+    add(u"Kullanıcılar (User.dat):"_s, result.users);
+    return lines.join(u'\n');
+}
+
 FolderMoveResult moveDataFolder(const QString &dataFolder, Connection &libraryTarget,
     Connection &usersTarget, const CopyProgress &progress)
 {

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "connection.h"
 #include "storeaddress.h"
 #include "storecopy.h"
 
 #include <memory>
 
 namespace belvira {
-
-class Connection;
 
 /** The library and the users' store of one PostgreSQL database, open for writing. */
 struct ServerStores
@@ -28,6 +27,9 @@ struct FolderMoveResult
     QVector<TableCopyCount> library;
     QVector<TableCopyCount> users;
 };
+
+/** The counts of a move, a table a line ("Liste: 120 kayıt; sunucuda önce 0, sonra 120"). */
+QString moveCountsText(const FolderMoveResult &result);
 
 /**
  * Copies every row of the data folder's Data.mdb and User.dat into the two target stores

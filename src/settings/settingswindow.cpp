@@ -137,6 +137,9 @@ SettingsWindow::SettingsWindow(const QString &dataFolder, QWidget *parent)
     m_tabs->addTab(m_mailTab, QStringLiteral("E-posta"));
     m_serverTab = new ServerSettingsTab;
     m_tabs->addTab(m_serverTab, QStringLiteral("Sunucu"));
+    m_serverTab->setMoveCommand([this](const StoreAddress &server) {
+        ServerMove::run(this, m_dataFolder, server, m_openServer);
+    });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { updateCancelButton(); });
 
     m_cancelButton = new QPushButton(QStringLiteral("İptal"), this);

@@ -2,6 +2,7 @@
 
 #include "autobackup.h"
 #include "mailsettings.h"
+#include "servermove.h"
 #include "storeaddress.h"
 
 #include <QDialog>
@@ -83,6 +84,8 @@ public:
     StoreAddress serverChoice() const;
 
     void setPurgeDatasets(const PurgeDatasets &datasets) { m_purgeDatasets = datasets; }
+    /** Where "Sunucuya aktar" opens the server's stores (openServerStores unless set). */
+    void setServerStoreOpener(ServerMove::StoreOpener open) { m_openServer = std::move(open); }
 
     /** Reads Settings.ini into the fields; a missing file or key leaves a field as it is. */
     void loadSettings();
@@ -139,6 +142,7 @@ private:
     MailSettingsTab *m_mailTab = nullptr;
     ServerSettingsTab *m_serverTab = nullptr;
     StoreAddress m_savedChoice;
+    ServerMove::StoreOpener m_openServer = openServerStores;
     AutoBackupGroup *m_backupGroup = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_okButton = nullptr;

@@ -60,42 +60,57 @@ QString serverConnectionFailure(const StoreAddress &address, const QString &driv
         address.displayName(), reasonFor(address, driverMessage));
 }
 
-QString probeServer(const StoreAddress &address)
+void withServerConnection(
+    const StoreAddress &address, const std::function<void(QSqlDatabase &)> &work)
 {
     if (!QSqlDatabase::isDriverAvailable(u"QPSQL"_s))
         throw DbError(u"PostgreSQL sürücüsü (libqt6sql6-psql) kurulu değil; %1 sunucusuna "
                       u"bağlanılamıyor."_s.arg(address.displayName()),
             DbError::Kind::Refused);
     const QString name = u"belvira-probe-%1"_s.arg(g_probeSerial.fetchAndAddRelaxed(1));
-    QString version;
-    QString failure;
+    // The connection is gone before the name is released, whatever work throws.
+    struct Release
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
-        db.setHostName(address.host);
-        db.setPort(address.port);
-        db.setDatabaseName(address.database);
-        db.setUserName(address.user);
-        db.setPassword(address.password);
-        db.setConnectOptions(
-            u"connect_timeout=%1;application_name=Belvira"_s.arg(kServerProbeTimeoutSeconds));
-        if (!db.open()) {
-            const QSqlError error = db.lastError();
-            failure = serverConnectionFailure(
-                address, error.driverText() + u' ' + error.databaseText());
-        } else {
-            QSqlQuery q(db);
-            if (q.exec(u"SHOW server_version"_s) && q.next())
-                version = q.value(0).toString();
-            else
-                failure = u"%1 sunucusu sürümünü bildirmedi: %2"_s.arg(
-                    address.displayName(), q.lastError().text());
-            q = QSqlQuery();
-            db.close();
-        }
+        QString name;
+        ~Release() { QSqlDatabase::removeDatabase(name); }
+    } release { name };
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
+    db.setHostName(address.host);
+    db.setPort(address.port);
+    db.setDatabaseName(address.database);
+    db.setUserName(address.user);
+    db.setPassword(address.password);
+    db.setConnectOptions(
+        u"connect_timeout=%1;application_name=Belvira"_s.arg(kServerProbeTimeoutSeconds));
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        db = QSqlDatabase();
+        throw DbError(
+            serverConnectionFailure(address, error.driverText() + u' ' + error.databaseText()),
+            DbError::Kind::Refused);
     }
-    QSqlDatabase::removeDatabase(name);
-    if (!failure.isEmpty())
-        throw DbError(failure, DbError::Kind::Refused);
+    try {
+        work(db);
+    } catch (...) {
+        db.close();
+        db = QSqlDatabase();
+        throw;
+    }
+    db.close();
+    db = QSqlDatabase();
+}
+
+QString probeServer(const StoreAddress &address)
+{
+    QString version;
+    withServerConnection(address, [&](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        if (!q.exec(u"SHOW server_version"_s) || !q.next())
+            throw DbError(u"%1 sunucusu sürümünü bildirmedi: %2"_s.arg(
+                              address.displayName(), q.lastError().text()),
+                DbError::Kind::Refused);
+        version = q.value(0).toString();
+    });
     return version;
 }
 

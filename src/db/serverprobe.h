@@ -3,6 +3,9 @@
 #include "storeaddress.h"
 
 #include <QString>
+#include <functional>
+
+class QSqlDatabase;
 
 namespace belvira {
 
@@ -17,6 +20,13 @@ constexpr int kServerProbeTimeoutSeconds = 5;
  * no answer in time, or the server's own words.
  */
 QString probeServer(const StoreAddress &address);
+
+/**
+ * Opens a short-lived connection to the server of address, hands it to work and closes it.
+ * Throws DbError (Refused) with the Turkish reason when the server cannot be reached.
+ */
+void withServerConnection(
+    const StoreAddress &address, const std::function<void(QSqlDatabase &)> &work);
 
 /**
  * The Turkish reason for a failed connection to the server of address, from libpq's message;

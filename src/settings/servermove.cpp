@@ -11,13 +11,16 @@ namespace belvira {
 
 using namespace Qt::StringLiterals;
 
-bool ServerMove::run(
-    QWidget *parent, const QString &dataFolder, const StoreAddress &server, const StoreOpener &open)
+bool ServerMove::run(QWidget *parent, const QString &dataFolder, const StoreAddress &server,
+    const StoreOpener &open, const std::function<bool()> &beforeMove)
 {
     if (!dialogs().confirm(parent,
             u"Bu bilgisayardaki kitaplık ve kullanıcılar %1 sunucusuna kopyalanacak. "
             u"Sunucudaki tablolar boş olmalıdır; buradaki dosyalar olduğu gibi kalır.\n\n"
             u"Aktarma başlasın mı?"_s.arg(server.displayName())))
+        return false;
+    // A row typed but not yet written would be left behind on this computer.
+    if (beforeMove && !beforeMove())
         return false;
 
     QProgressDialog progress(parent);

@@ -19,9 +19,12 @@ public:
     /** Where the server's stores come from (openServerStores unless told otherwise). */
     using StoreOpener = std::function<ServerStores(const StoreAddress &)>;
 
-    /** Returns true when every row was copied. */
+    /**
+     * Returns true when every row was copied. beforeMove (when given) first writes what the
+     * program holds but has not written yet; false from it stops the move.
+     */
     static bool run(QWidget *parent, const QString &dataFolder, const StoreAddress &server,
-        const StoreOpener &open);
+        const StoreOpener &open, const std::function<bool()> &beforeMove = {});
 };
 
 } // namespace belvira

@@ -138,7 +138,7 @@ SettingsWindow::SettingsWindow(const QString &dataFolder, QWidget *parent)
     m_serverTab = new ServerSettingsTab;
     m_tabs->addTab(m_serverTab, QStringLiteral("Sunucu"));
     m_serverTab->setMoveCommand([this](const StoreAddress &server) {
-        ServerMove::run(this, m_dataFolder, server, m_openServer);
+        ServerMove::run(this, m_dataFolder, server, m_openServer, m_beforeServerMove);
     });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { updateCancelButton(); });
 

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -86,6 +87,14 @@ public:
     void setPurgeDatasets(const PurgeDatasets &datasets) { m_purgeDatasets = datasets; }
     /** Where "Sunucuya aktar" opens the server's stores (openServerStores unless set). */
     void setServerStoreOpener(ServerMove::StoreOpener open) { m_openServer = std::move(open); }
+    /**
+     * What runs before "Sunucuya aktar" copies the files: writes what the program holds but
+     * has not written yet. False when that failed and was told; the move does not start then.
+     */
+    void setBeforeServerMove(std::function<bool()> beforeMove)
+    {
+        m_beforeServerMove = std::move(beforeMove);
+    }
 
     /** Reads Settings.ini into the fields; a missing file or key leaves a field as it is. */
     void loadSettings();
@@ -143,6 +152,7 @@ private:
     ServerSettingsTab *m_serverTab = nullptr;
     StoreAddress m_savedChoice;
     ServerMove::StoreOpener m_openServer = openServerStores;
+    std::function<bool()> m_beforeServerMove;
     AutoBackupGroup *m_backupGroup = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_okButton = nullptr;

@@ -142,6 +142,22 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_server->filePath(u"kitaplik.db"_s)));
     }
 
+    void aPendingRowThatCannotBeWrittenStopsTheMove()
+    {
+        SettingsWindow window(m_dataFolder->path());
+        window.show();
+        int asked = 0;
+        window.setBeforeServerMove([&] {
+            ++asked;
+            return false; // the program said why itself
+        });
+        pressMove(window);
+        QCOMPARE(asked, 1);
+        QCOMPARE(m_opened, 0);
+        QCOMPARE(m_dialogs->shown().size(), 1); // the question only
+        QVERIFY(!QFile::exists(m_server->filePath(u"kitaplik.db"_s)));
+    }
+
     void aServerHoldingRowsIsRefused()
     {
         {

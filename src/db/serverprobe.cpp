@@ -40,6 +40,8 @@ QString reasonFor(const StoreAddress &address, const QString &message)
                 "fe_sendauth" }))
         return u"kullanıcı adı ya da parola sunucu tarafından kabul edilmedi (%1)"_s.arg(
             address.user.isEmpty() ? u"kullanıcı adı verilmedi"_s : address.user);
+    if (mentions(message, { "does not exist" }) && mentions(message, { "role" }))
+        return u"sunucuda \"%1\" adında bir kullanıcı yok"_s.arg(address.user);
     if (mentions(message, { "does not exist" }) && mentions(message, { "database" }))
         return u"sunucuda \"%1\" adında bir veritabanı yok"_s.arg(address.database);
     if (mentions(message,

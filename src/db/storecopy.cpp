@@ -212,6 +212,9 @@ QVector<TableDef> describeStoreTables(const Connection &store, const QVector<Tab
 {
     QVector<TableDef> tables;
     for (const QString &name : storeTables(store)) {
+        // The store's own bookkeeping (sqlite_sequence) is made by the target itself.
+        if (name.startsWith(u"sqlite_"_s, Qt::CaseInsensitive))
+            continue;
         const QStringList columns = store.columnNames(name);
         const TableDef *match = nullptr;
         for (const TableDef &def : known) {

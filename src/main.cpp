@@ -1,8 +1,12 @@
 #include "application.h"
+#include "datafolder.h"
+#include "error.h"
 #include "mainwindow.h"
 #include "program.h"
+#include "servermovecommand.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -16,6 +20,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
         QStringLiteral("Data.mdb, User.dat ve ayar dosyalarının klasörü."), QStringLiteral("DIR"));
     parser.addOption(dataDir);
+    const QCommandLineOption moveToServer(QStringLiteral("move-to-server"),
+        QStringLiteral("Veri klasöründeki Data.mdb ve User.dat'ı boş bir PostgreSQL "
+                       "veritabanına kopyalar (postgresql://kullanıcı@sunucu:port/veritabanı; "
+                       "parola PGPASSWORD ya da ~/.pgpass ile verilir) ve çıkar."),
+        QStringLiteral("URL"));
+    parser.addOption(moveToServer);
     parser.process(app);
 
     // An empty value is what a script passes with an unset variable: the default folder
@@ -26,6 +36,19 @@ int main(int argc, char *argv[])
                    "vermeyin (varsayılan klasör kullanılır).\n",
             stderr);
         return 2;
+    }
+
+    if (parser.isSet(moveToServer)) {
+        // The files are only read: a folder given is taken as it is, never created.
+        QString folder;
+        try {
+            folder = requested.isEmpty() ? belvira::resolveDataFolder(QString())
+                                         : QDir(requested).absolutePath();
+        } catch (const belvira::DbError &e) {
+            std::fprintf(stderr, "belvira: %s\n", e.message().toLocal8Bit().constData());
+            return 1;
+        }
+        return belvira::moveToServerCommand(folder, parser.value(moveToServer), stdout, stderr);
     }
 
     int exitCode = 1;

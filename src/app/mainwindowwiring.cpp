@@ -77,6 +77,9 @@ void MainWindow::wireRunWindows()
         m_pages->lending->setLoanPeriod([settings] { return settings->loanPeriodDays(); });
         settings->setPurgeDatasets({ &m_data->query1(), &m_data->qUye(), &m_data->qOdunc(),
             &m_data->qZayi(), &m_data->qOkuma() });
+        // A move to the server copies the files: pending rows are written into them first.
+        settings->setBeforeServerMove(
+            [this] { return writePendingEdits(u"Sunucuya aktarma başlatılmadı."_s); });
         applyMailSettings(settings->mailSettings());
         // Every close saves the window's settings; the mail notices follow them at once.
         connect(settings, &QDialog::finished, this,

@@ -3,7 +3,9 @@
 #include "autobackup.h"
 #include "backupjob.h"
 #include "dialogs.h"
+#include "error.h"
 #include "errorguard.h"
+#include "serverupkeep.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -274,6 +276,11 @@ void BackupWindow::BitBtn1Click()
     }
     if (m_beforeBackup && !m_beforeBackup())
         return;
+    if (m_server.isServer()
+        && (items.testFlag(BackupJob::Item::Database) || items.testFlag(BackupJob::Item::Users))) {
+        backUpServerStore(items);
+        return;
+    }
     const QString folder = backupFolder();
     QStringList failures;
     {
@@ -290,6 +297,47 @@ void BackupWindow::BitBtn1Click()
         dialogs().error(this,
             QStringLiteral("Yedekleme tamamlanamadı. Şu dosyalar yedeklenemedi:\n\n")
                 + failures.join(u'\n'));
+    }
+}
+
+void BackupWindow::backUpServerStore(BackupJob::Items items)
+{
+    // The library and the users are one database on the server: one dump holds both.
+    const QString folder = backupFolder();
+    const QString dumpFile = QDir(folder).filePath(serverDumpFileName(m_server));
+    QStringList failures;
+    {
+        const WorkingState working(this);
+        if (items.testFlag(BackupJob::Item::Settings)) {
+            failures = BackupJob::run(m_dataFolder, folder,
+                BackupJob::files(BackupJob::Items(BackupJob::Item::Settings)),
+                [this](int, int percent) { showProgress(percent / 2); });
+        }
+        try {
+            if (!QDir().mkpath(folder))
+                throw DbError(QStringLiteral("Yedek klasörü oluşturulamadı: %1")
+                                  .arg(QDir::toNativeSeparators(folder)),
+                    DbError::Kind::WriteFailed);
+            int tick = 0;
+            dumpServer(m_server, dumpFile, [this, &tick] {
+                // pg_dump tells no progress: the bar creeps towards its end while it works.
+                tick = std::min(tick + 1, 45);
+                showProgress(50 + tick);
+            });
+            showProgress(100);
+        } catch (const DbError &e) {
+            failures.append(e.message());
+        }
+    }
+    if (failures.isEmpty()) {
+        if (m_afterBackup)
+            m_afterBackup(true);
+        dialogs().information(this,
+            QStringLiteral("Yedekleme işlemi başarıyla tamamlandı.\nSunucunun yedeği: %1")
+                .arg(QDir::toNativeSeparators(dumpFile)));
+    } else {
+        dialogs().error(this,
+            QStringLiteral("Yedekleme tamamlanamadı.\n\n") + failures.join(QStringLiteral("\n\n")));
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "backupjob.h"
+#include "storeaddress.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -57,6 +60,13 @@ public:
         fillAutomaticList();
     }
 
+    /**
+     * The store the program works on. On a server the library and the users are backed up
+     * by pg_dump into the backup folder (the settings files are still copied), and a restore
+     * is the server's business (pg_restore).
+     */
+    void setServerStore(const StoreAddress &address) { m_server = address; }
+
     /** What runs after a successful restore (the program restarts on the restored files). */
     void setAfterRestore(std::function<void()> afterRestore)
     {
@@ -90,6 +100,8 @@ private:
     void fillVolumes();
     /** Lists the automatic backups, the newest first. */
     void fillAutomaticList();
+    /** On a server store a restore is pg_restore's: says so and returns true. */
+    bool restoreIsTheServers();
     /** Puts the backup in folder back, after the checks and the question. */
     void restoreFrom(const QString &folder);
     /** Shows the folders of a volume (or the home folder) in the tree. */
@@ -97,9 +109,12 @@ private:
     void updateTargetText();
     /** Lets the progress bar repaint during the work, without taking clicks. */
     void showProgress(int percent);
+    /** The backup on a server store: the settings files copied, the database dumped. */
+    void backUpServerStore(BackupJob::Items items);
 
     QString m_dataFolder;
     QString m_location;
+    StoreAddress m_server;
     QComboBox *m_drives = nullptr;
     QTreeView *m_tree = nullptr;
     QFileSystemModel *m_model = nullptr;

@@ -26,8 +26,23 @@ QString describe(const QList<BackupRestore::Entry> &entries)
 }
 } // namespace
 
+bool BackupWindow::restoreIsTheServers()
+{
+    // Files put back into the data folder would not reach the server the program works on.
+    if (!m_server.isServer())
+        return false;
+    dialogs().information(this,
+        QStringLiteral("Program %1 sunucusundaki veritabanıyla çalışıyor; bu klasördeki "
+                       "dosyalar sunucuya geri yüklenmez.\nSunucunun yedeğini sunucunun "
+                       "yöneticisi pg_restore ile geri yükler.")
+            .arg(m_server.displayName()));
+    return true;
+}
+
 void BackupWindow::restoreClick()
 {
+    if (restoreIsTheServers())
+        return;
     const QString folder = dialogs().chooseFolder(
         this, QStringLiteral("Geri yüklenecek yedek klasörünü seçin"), backupFolder());
     if (folder.isEmpty())
@@ -37,6 +52,8 @@ void BackupWindow::restoreClick()
 
 void BackupWindow::restoreAutomaticClick()
 {
+    if (restoreIsTheServers())
+        return;
     const QListWidgetItem *item = m_automaticList->currentItem();
     if (!item)
         return;

@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "error.h"
 #include "errorguard.h"
+#include "serverupkeep.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -103,7 +104,9 @@ void RepairWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (m_state == State::Ready) {
-        m_before->setText(fileSizeText(QDir(m_dataFolder).filePath(QStringLiteral("Data.mdb"))));
+        m_before->setText(m_server.isServer()
+                ? QStringLiteral("Sunucu: %1").arg(m_server.displayName())
+                : fileSizeText(QDir(m_dataFolder).filePath(QStringLiteral("Data.mdb"))));
         m_before->setStyleSheet(kMaroon);
     }
 }
@@ -139,6 +142,10 @@ bool RepairWindow::closeProgram()
 
 void RepairWindow::runRepair()
 {
+    if (m_server.isServer()) {
+        runServerRepair();
+        return;
+    }
     m_state = State::Running;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_cancel->setEnabled(false);
@@ -179,6 +186,34 @@ void RepairWindow::runRepair()
     if (m_before->text() == m_after->text())
         dialogs().information(
             this, QStringLiteral("Veritabanı performansı en iyi durumda. Değişik yapılmadı."));
+}
+
+void RepairWindow::runServerRepair()
+{
+    m_state = State::Running;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_cancel->setEnabled(false);
+    m_start->setEnabled(false);
+    m_start->setText(QStringLiteral("Bekleyiniz ..."));
+    addProgress(20);
+    pause(1);
+    try {
+        vacuumServer(m_server);
+    } catch (const DbError &e) {
+        finishFailed(e.message()
+            + QStringLiteral("\nSunucunun yöneticisi aynı bakımı psql ile \"VACUUM (ANALYZE);\" "
+                             "komutunu çalıştırarak yapabilir."));
+        return;
+    }
+    addProgress(80);
+    m_state = State::Finished;
+    m_status->setEnabled(true);
+    m_status->setText(QStringLiteral("İşlem başarıyla tamamlandı"));
+    m_start->setEnabled(true);
+    m_start->setText(QStringLiteral("Kapat"));
+    QApplication::restoreOverrideCursor();
+    m_after->setText(QStringLiteral("VACUUM (ANALYZE) tamamlandı"));
+    m_after->setStyleSheet(kBlue);
 }
 
 void RepairWindow::finishFailed(const QString &reason)

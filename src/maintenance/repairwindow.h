@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storeaddress.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -29,6 +31,11 @@ public:
     {
         m_closeProgram = std::move(closeProgram);
     }
+    /**
+     * The store the program works on. On a server the repair is the server's own upkeep:
+     * VACUUM (ANALYZE) on its database; the sizes show the server instead of a file.
+     */
+    void setServerStore(const StoreAddress &address) { m_server = address; }
     /** The length of each pause that lets the user follow the steps (tests use 0). */
     void setPauseMs(int ms) { m_pauseMs = ms; }
 
@@ -44,12 +51,14 @@ private:
     enum class State { Ready, Running, Finished };
 
     void runRepair();
+    void runServerRepair();
     void finishFailed(const QString &reason);
     void pause(int steps);
     void addProgress(int amount);
     bool closeProgram();
 
     QString m_dataFolder;
+    StoreAddress m_server;
     State m_state = State::Ready;
     int m_pauseMs = 150;
     QLabel *m_status = nullptr;

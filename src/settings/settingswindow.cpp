@@ -7,10 +7,13 @@
 #include "datasetpurger.h"
 #include "dialogs.h"
 #include "digitsonlyfilter.h"
+#include "error.h"
 #include "errorguard.h"
 #include "inifile.h"
 #include "mailsettingsfile.h"
 #include "mailsettingstab.h"
+#include "serverchoice.h"
+#include "serversettingstab.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -132,6 +135,11 @@ SettingsWindow::SettingsWindow(const QString &dataFolder, QWidget *parent)
     m_tabs->addTab(m_purgeTab, QStringLiteral("Tablo Sil"));
     m_mailTab = new MailSettingsTab;
     m_tabs->addTab(m_mailTab, QStringLiteral("E-posta"));
+    m_serverTab = new ServerSettingsTab;
+    m_tabs->addTab(m_serverTab, QStringLiteral("Sunucu"));
+    m_serverTab->setMoveCommand([this](const StoreAddress &server) {
+        ServerMove::run(this, m_dataFolder, server, m_openServer, m_beforeServerMove);
+    });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { updateCancelButton(); });
 
     m_cancelButton = new QPushButton(QStringLiteral("İptal"), this);
@@ -300,6 +308,11 @@ MailSettings SettingsWindow::mailSettings(const QString &dataFolder)
     return readMailSettings(IniFile(QDir(dataFolder).filePath(fileName())));
 }
 
+StoreAddress SettingsWindow::serverChoice() const
+{
+    return m_serverTab->address();
+}
+
 bool SettingsWindow::eventLogOn() const
 {
     return m_eventLog->isChecked();
@@ -324,6 +337,8 @@ void SettingsWindow::loadSettings()
     }
     m_mailTab->setSettings(readMailSettings(ini, m_mailTab->settings()));
     m_backupGroup->setSettings(readAutoBackupSettings(ini, autoBackupSettings()));
+    m_savedChoice = loadServerChoice(m_dataFolder);
+    m_serverTab->setAddress(m_savedChoice);
 }
 
 bool SettingsWindow::saveSettings(QString *errorText) const
@@ -369,8 +384,32 @@ bool SettingsWindow::createFileIfMissing()
     return false;
 }
 
+bool SettingsWindow::saveServerChoiceIfChanged()
+{
+    // Sunucu.ini is written only for a change: a folder that never chose a server keeps
+    // without the file, and a failing disk does not hold up a window with nothing new in it.
+    const StoreAddress choice = m_serverTab->address();
+    if (choice == m_savedChoice)
+        return true;
+    QString problem = m_serverTab->problem();
+    if (problem.isEmpty()) {
+        try {
+            saveServerChoice(m_dataFolder, choice);
+            m_savedChoice = choice;
+            return true;
+        } catch (const DbError &e) {
+            problem = e.message();
+        }
+    }
+    m_tabs->setCurrentWidget(m_serverTab);
+    dialogs().error(this, problem);
+    return false;
+}
+
 void SettingsWindow::done(int result)
 {
+    if (!saveServerChoiceIfChanged())
+        return;
     QString error;
     if (!saveSettings(&error)) {
         dialogs().error(this,

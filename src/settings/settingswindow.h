@@ -2,9 +2,12 @@
 
 #include "autobackup.h"
 #include "mailsettings.h"
+#include "servermove.h"
+#include "storeaddress.h"
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -18,6 +21,7 @@ namespace belvira {
 class Dataset;
 class AutoBackupGroup;
 class MailSettingsTab;
+class ServerSettingsTab;
 
 /**
  * "Genel Ayarlar": the loan period, the direct-print option and the titles of the printed
@@ -77,7 +81,20 @@ public:
     /** The automatic backup's settings as Settings.ini in dataFolder holds them. */
     static AutoBackupSettings autoBackupSettings(const QString &dataFolder);
 
+    /** This computer's store as the "Sunucu" tab shows it; it takes effect at the next start. */
+    StoreAddress serverChoice() const;
+
     void setPurgeDatasets(const PurgeDatasets &datasets) { m_purgeDatasets = datasets; }
+    /** Where "Sunucuya aktar" opens the server's stores (openServerStores unless set). */
+    void setServerStoreOpener(ServerMove::StoreOpener open) { m_openServer = std::move(open); }
+    /**
+     * What runs before "Sunucuya aktar" copies the files: writes what the program holds but
+     * has not written yet. False when that failed and was told; the move does not start then.
+     */
+    void setBeforeServerMove(std::function<bool()> beforeMove)
+    {
+        m_beforeServerMove = std::move(beforeMove);
+    }
 
     /** Reads Settings.ini into the fields; a missing file or key leaves a field as it is. */
     void loadSettings();
@@ -91,9 +108,15 @@ public:
      * write is reported ("Ayarlar kaydedilemedi") and returns false.
      */
     bool createFileIfMissing();
+    /** Writes a changed choice of store; false after telling the user why it was not. */
+    bool saveServerChoiceIfChanged();
 
 public Q_SLOTS:
-    /** Every close ends here: the settings are saved, and a failed save never stops it. */
+    /**
+     * Every close ends here: the settings are saved, and a failed save of Settings.ini never
+     * stops it. A changed choice of store that is not complete or cannot be written keeps the
+     * window open on its tab, with the reason: it must not look chosen when it is not.
+     */
     void done(int result) override;
 
 protected:
@@ -126,6 +149,10 @@ private:
     std::array<QLineEdit *, TitleCount> m_titles {};
     std::array<QCheckBox *, PurgeTableCount> m_purgeBoxes {};
     MailSettingsTab *m_mailTab = nullptr;
+    ServerSettingsTab *m_serverTab = nullptr;
+    StoreAddress m_savedChoice;
+    ServerMove::StoreOpener m_openServer = openServerStores;
+    std::function<bool()> m_beforeServerMove;
     AutoBackupGroup *m_backupGroup = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_okButton = nullptr;

@@ -1,0 +1,80 @@
+#include "serverstores.h"
+
+#include "connection.h"
+#include "error.h"
+#include "libraryschema.h"
+#include "serverprobe.h"
+#include "userstoreschema.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace belvira {
+
+using namespace Qt::StringLiterals;
+
+ServerStores openServerStores(const StoreAddress &address)
+{
+    // The server is asked first, so that a wrong address or password is told as such.
+    probeServer(address);
+    // Connection opens SQLite files only until it learns to open a server's stores.
+    throw DbError(u"Bu sürüm %1 sunucusundaki kitaplığı açamıyor: sunucu desteği bu "
+                  u"kurulumda yok."_s.arg(address.displayName()),
+        DbError::Kind::Refused);
+}
+
+QString moveCountsText(const FolderMoveResult &result)
+{
+    QStringList lines;
+    auto add = [&lines](const QString &heading, const QVector<TableCopyCount> &counts) {
+        if (counts.isEmpty())
+            return;
+        lines.append(heading);
+        for (const TableCopyCount &c : counts) {
+            lines.append(u"  %1: %2 kayıt; sunucuda önce %3, sonra %4"_s.arg(c.table)
+                             .arg(c.source)
+                             .arg(c.targetBefore)
+                             .arg(c.targetAfter));
+        }
+    };
+    add(u"Kitaplık (Data.mdb):"_s, result.library);
+    add(u"Kullanıcılar (User.dat):"_s, result.users);
+    return lines.join(u'\n');
+}
+
+FolderMoveResult moveDataFolder(const QString &dataFolder, Connection &libraryTarget,
+    Connection &usersTarget, const CopyProgress &progress)
+{
+    const QDir folder(dataFolder);
+    const QString libraryPath = folder.filePath(u"Data.mdb"_s);
+    const QString usersPath = folder.filePath(u"User.dat"_s);
+    if (!QFileInfo::exists(libraryPath))
+        throw DbError(
+            u"Aktarılacak kitaplık bulunamadı: %1"_s.arg(QDir::toNativeSeparators(libraryPath)),
+            DbError::Kind::Refused);
+
+    Connection library;
+    library.openSqlite(libraryPath, libraryTables(), Connection::OpenMode::ReadOnly);
+    QVector<StoreCopy> stores { { &library, &libraryTarget, libraryTables() } };
+
+    // The users' tables carry the names the access control was set up with; they are
+    // recognised by their columns.
+    Connection users;
+    const bool withUsers = QFileInfo::exists(usersPath);
+    if (withUsers) {
+        users.openSqlite(usersPath, {}, Connection::OpenMode::ReadOnly);
+        const QVector<TableDef> known { userTableDef(u"UCCadUser"_s),
+            rightsTableDef(u"UCCadPerm"_s), logTableDef(u"UCLog"_s), lastIdTableDef(u"UCLastId"_s),
+            grantedTableDef(u"UCGranted"_s) };
+        stores.append({ &users, &usersTarget, describeStoreTables(users, known) });
+    }
+
+    const QVector<TableCopyCount> counts = copyStores(stores, progress);
+    FolderMoveResult result;
+    const int libraryTableCount = int(stores.first().tables.size());
+    result.library = counts.mid(0, libraryTableCount);
+    result.users = counts.mid(libraryTableCount);
+    return result;
+}
+
+} // namespace belvira

@@ -26,6 +26,11 @@ double residentMb()
     return statusValueMb("VmRSS");
 }
 
+double anonymousMb()
+{
+    return statusValueMb("RssAnon");
+}
+
 double peakResidentMb()
 {
     return statusValueMb("VmHWM");

@@ -8,6 +8,11 @@ namespace belvira::bench {
 /** Resident memory of this process now and at its peak, in MB (from /proc/self/status). */
 double residentMb();
 double peakResidentMb();
+/**
+ * The process's own memory now (RssAnon), in MB: resident memory without the pages of files
+ * it maps, such as the library file that SQLite maps and the kernel shares and reclaims.
+ */
+double anonymousMb();
 
 /** Milliseconds that f takes. */
 template<typename F>

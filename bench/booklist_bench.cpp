@@ -179,7 +179,7 @@ int main(int argc, char **argv)
             LibraryData data(dir.path());
             generateCatalogue(data.connection(), { books });
         }
-        const double before = residentMb();
+        const double before = anonymousMb();
         LibraryData data(dir.path());
         data.openShared();
         BookListPage page(data);
@@ -195,7 +195,7 @@ int main(int argc, char **argv)
         report(QStringLiteral("memory held by the open list (%1 books, %2 rows held)")
                    .arg(books)
                    .arg(data.query1().heldRows()),
-            residentMb() - before, "MB");
+            anonymousMb() - before, "MB");
 
         typingBench(page, books, 1, QStringLiteral("şeker ı"));
         typingBench(page, books, 2, QStringLiteral("ayşe"));

@@ -38,6 +38,7 @@ BookListPage::BookListPage(LibraryData &data, QWidget *parent)
     createContextMenu();
 
     connect(&m_data.query1(), &Dataset::currentChanged, this, &BookListPage::reportPosition);
+    connect(&m_data.query1(), &Dataset::recordCountKnown, this, &BookListPage::reportPosition);
 }
 
 BookListPage::~BookListPage()
@@ -250,7 +251,7 @@ void BookListPage::BtnAraClick()
 void BookListPage::updatePrintButtons()
 {
     const Dataset &query1 = m_data.query1();
-    const bool hasRows = query1.isActive() && query1.recordCount() > 0;
+    const bool hasRows = query1.isActive() && !query1.isEmpty();
     m_printButton->setEnabled(hasRows);
     m_detailButton->setEnabled(hasRows);
 }
@@ -261,7 +262,10 @@ void BookListPage::reportPosition()
     const Dataset &query1 = m_data.query1();
     if (!query1.isActive() || query1.recNo() <= 0)
         return;
-    Q_EMIT positionTextChanged(positionText(query1.recordCount(), query1.recNo()));
+    // A long result is counted after its first rows are shown; the line follows then.
+    const std::optional<int> count = query1.knownRecordCount();
+    if (count)
+        Q_EMIT positionTextChanged(positionText(*count, query1.recNo()));
 }
 
 void BookListPage::KayitEkleExecute()

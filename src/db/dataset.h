@@ -109,8 +109,15 @@ public:
 
     // --- position
     int recordCount() const;
+    /**
+     * The record count when it is known without asking the store: always for a dataset read
+     * whole; for a windowed one once it was counted (recordCountKnown()).
+     */
+    std::optional<int> knownRecordCount() const;
+    /** What a view shows before the count is known: the rows read so far, at least. */
+    int shownRecordCount() const;
     int recNo() const { return m_current + 1; } ///< 1-based; 0 when empty or closed
-    bool isEmpty() const { return recordCount() == 0; }
+    bool isEmpty() const;
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
     void first();
@@ -206,6 +213,11 @@ Q_SIGNALS:
     void rowInserted(int row);
     void rowRemoved(int row);
     void rowChanged(int row);
+    /**
+     * A windowed dataset shows its first rows before the store has counted them all; this
+     * comes (from the event loop) once it has.
+     */
+    void recordCountKnown();
     /** The current record moved (also after open and reset). */
     void currentChanged(int recNo);
     void stateChanged(belvira::Dataset::State state);
@@ -277,6 +289,7 @@ private:
 
     bool m_windowed = false;
     std::unique_ptr<RowWindow> m_window; ///< the rows of a windowed dataset
+    int m_windowSerial = 0; ///< which window a late count belongs to
     QVector<PlacedRow> m_placed; ///< by place: rows shown where the user left them
     QVector<qint64> m_forgotten; ///< rows taken out before their insert is rolled back
     std::vector<Row> m_rows; ///< rows in the order the store returned them (appends at the end)

@@ -88,7 +88,9 @@ bool Dataset::isNull(const QString &fieldName) const
 
 QVariant Dataset::valueAt(int row, int fieldIndex) const
 {
-    if (row < 0 || row >= viewSize() || fieldIndex < 0 || fieldIndex >= m_fields.size())
+    // A row past the end of a windowed list not yet counted reads as empty.
+    const std::optional<int> count = knownRecordCount();
+    if (row < 0 || (count && row >= *count) || fieldIndex < 0 || fieldIndex >= m_fields.size())
         return {};
     if (row == m_current && isEditing())
         return m_buffer.value(fieldIndex);

@@ -5,6 +5,7 @@
 #include "dialect.h"
 #include "error.h"
 
+#include <QTimer>
 #include <algorithm>
 
 namespace belvira {
@@ -33,6 +34,32 @@ const Dataset::Row &Dataset::rowAt(int viewIndex) const
         ++before;
     }
     return m_window->row(viewIndex - before);
+}
+
+std::optional<int> Dataset::knownRecordCount() const
+{
+    if (!m_window)
+        return int(m_view.size());
+    const std::optional<int> count = m_window->knownCount();
+    if (!count)
+        return std::nullopt;
+    return *count + int(m_placed.size());
+}
+
+int Dataset::shownRecordCount() const
+{
+    if (!m_window)
+        return int(m_view.size());
+    if (const std::optional<int> known = knownRecordCount())
+        return *known;
+    return m_window->leadingRows() + int(m_placed.size());
+}
+
+bool Dataset::isEmpty() const
+{
+    if (!m_window)
+        return m_view.isEmpty();
+    return m_placed.isEmpty() && m_window->leadingRows() == 0;
 }
 
 int Dataset::heldRows() const
@@ -95,13 +122,38 @@ bool Dataset::openWindowed()
     m_buffer.clear();
     m_modified = false;
     m_window = std::move(window);
+    const int serial = ++m_windowSerial;
+    bool hasRows = false;
     try {
         if (m_filtered) {
             QVariantMap params;
             const QString condition = filterCondition(params);
             m_window->setCondition(condition, params);
         }
-        m_window->count();
+        // The first rows are shown first; the store counts the others from the event loop.
+        hasRows = m_window->leadingRows() > 0;
+        m_window->setCountedHandler([this, serial] {
+            QMetaObject::invokeMethod(
+                this,
+                [this, serial] {
+                    if (m_window && serial == m_windowSerial)
+                        Q_EMIT recordCountKnown();
+                },
+                Qt::QueuedConnection);
+        });
+        if (!m_window->knownCount()) {
+            QTimer::singleShot(0, this, [this, serial] {
+                if (!m_window || serial != m_windowSerial)
+                    return;
+                try {
+                    m_window->count();
+                } catch (const DbError &error) {
+                    // Counted when it is next needed; the rows shown stay.
+                    qWarning("%s: kayıtlar sayılamadı: %s", qPrintable(objectName()),
+                        qPrintable(error.message()));
+                }
+            });
+        }
     } catch (...) {
         m_window.reset();
         m_state = State::Inactive;
@@ -110,7 +162,7 @@ bool Dataset::openWindowed()
     }
     ++m_storeReads;
     m_state = State::Browse;
-    m_current = viewSize() > 0 ? 0 : -1;
+    m_current = hasRows ? 0 : -1;
     m_bof = true;
     m_eof = m_current < 0;
     Q_EMIT reset();

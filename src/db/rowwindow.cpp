@@ -236,23 +236,40 @@ int RowWindow::count()
         const QVariant n = m_connection.scalar(
             QStringLiteral("SELECT COUNT(*) FROM ") + m_table + whereClause(), allParams());
         m_count = n.toInt();
+        if (m_counted)
+            m_counted();
     }
     return *m_count;
 }
 
+int RowWindow::leadingRows()
+{
+    const DatasetRow &first = row(0);
+    Q_UNUSED(first);
+    const auto it = m_blocks.find(0);
+    const int rows = it == m_blocks.end() ? 0 : int(it->second.rows.size());
+    if (!m_count && rows < kBlockRows) {
+        m_count = rows;
+        if (m_counted)
+            m_counted();
+    }
+    return m_count && *m_count < rows ? *m_count : rows;
+}
+
 void RowWindow::fetch(int firstBlock, int blocks)
 {
-    const int total = count();
+    // The count is not read for this: a list shows its first rows before they are counted.
     const int first = firstBlock * kBlockRows;
-    const int wanted = std::min(blocks * kBlockRows, total - first);
+    const int wanted
+        = m_count ? std::min(blocks * kBlockRows, *m_count - first) : blocks * kBlockRows;
     if (wanted <= 0)
         return;
     QStringList columns { m_connection.dialect().rowIdName() };
     for (const FieldDef &f : m_fields)
         columns.append(f.name);
     // Rows near the end are counted from the end: the store skips fewer rows to reach them.
-    const int fromEnd = total - first - wanted;
-    const bool reversed = fromEnd < first;
+    const int fromEnd = m_count ? *m_count - first - wanted : 0;
+    const bool reversed = m_count && fromEnd < first;
     QVariantMap params = allParams();
     params.insert(QStringLiteral("w_limit"), wanted);
     params.insert(QStringLiteral("w_offset"), reversed ? fromEnd : first);

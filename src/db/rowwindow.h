@@ -7,6 +7,7 @@
 #include <QVariantMap>
 #include <QVector>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -59,6 +60,15 @@ public:
     void exclude(const QVector<qint64> &rowIds);
 
     int count();
+    /** The count when it was read already; nothing otherwise (it is not read for this). */
+    std::optional<int> knownCount() const { return m_count; }
+    /** Called each time the count was read from the store. */
+    void setCountedHandler(std::function<void()> handler) { m_counted = std::move(handler); }
+    /**
+     * The rows of the first block, read when they are not held (the count is not needed for
+     * that); when they are fewer than a block, they are the count.
+     */
+    int leadingRows();
     /** The row at index (0-based, in range). Throws DbError when it cannot be read. */
     const DatasetRow &row(int index);
     /** Where the row of that identity stands now; nothing when it is not among the rows. */
@@ -102,6 +112,7 @@ private:
     QVector<qint64> m_excluded;
 
     std::optional<int> m_count;
+    std::function<void()> m_counted;
     quint64 m_rollbacks = 0; ///< the connection's rollbacks when the first held read was made
     std::map<int, Block> m_blocks;
     std::uint64_t m_uses = 0;

@@ -27,6 +27,7 @@ void DatasetModel::setDataset(Dataset *dataset)
         connect(m_dataset, &Dataset::rowInserted, this, &DatasetModel::datasetRowInserted);
         connect(m_dataset, &Dataset::rowRemoved, this, &DatasetModel::datasetRowRemoved);
         connect(m_dataset, &Dataset::rowChanged, this, &DatasetModel::datasetRowChanged);
+        connect(m_dataset, &Dataset::recordCountKnown, this, &DatasetModel::datasetCounted);
         connect(m_dataset, &Dataset::fieldChanged, this, &DatasetModel::currentRowChanged);
         connect(m_dataset, &Dataset::stateChanged, this, &DatasetModel::currentRowChanged);
         connect(m_dataset, &QObject::destroyed, this, [this] {
@@ -60,7 +61,8 @@ QVariant DatasetModel::value(int row, int column) const
     const int field = fieldIndex(column);
     if (!m_dataset || field < 0 || row < 0 || row >= m_rowCount || !m_dataset->isActive())
         return QVariant();
-    if (row >= m_dataset->recordCount())
+    const std::optional<int> count = m_dataset->knownRecordCount();
+    if (count && row >= *count)
         return QVariant();
     if (m_dataset->isEditing() && row == m_dataset->recNo() - 1)
         return m_dataset->value(field);
@@ -196,6 +198,23 @@ void DatasetModel::datasetRowRemoved(int row)
     endRemoveRows();
 }
 
+void DatasetModel::datasetCounted()
+{
+    // The rows after the first ones shown come (or go) now that the store counted them.
+    if (m_resetting)
+        return;
+    const int count = datasetRowCount();
+    if (count > m_rowCount) {
+        beginInsertRows(QModelIndex(), m_rowCount, count - 1);
+        m_rowCount = count;
+        endInsertRows();
+    } else if (count < m_rowCount) {
+        beginRemoveRows(QModelIndex(), count, m_rowCount - 1);
+        m_rowCount = count;
+        endRemoveRows();
+    }
+}
+
 void DatasetModel::datasetRowChanged(int row)
 {
     if (m_resetting || row < 0 || row >= m_rowCount || m_columns.isEmpty())
@@ -221,7 +240,7 @@ void DatasetModel::resolveFields()
 
 int DatasetModel::datasetRowCount() const
 {
-    return (m_dataset && m_dataset->isActive()) ? m_dataset->recordCount() : 0;
+    return (m_dataset && m_dataset->isActive()) ? m_dataset->shownRecordCount() : 0;
 }
 
 void DatasetModel::resetAll()

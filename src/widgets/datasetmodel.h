@@ -62,6 +62,7 @@ private:
     void datasetRowInserted(int row);
     void datasetRowRemoved(int row);
     void datasetRowChanged(int row);
+    void datasetCounted();
     void currentRowChanged();
     void resolveFields();
     int datasetRowCount() const;

@@ -62,6 +62,38 @@ private Q_SLOTS:
         QCOMPARE(GridColumn::numberPattern(pattern)(value), expected);
     }
 
+    // A long windowed list shows its first rows at once and the rest once the store has
+    // counted them; a short one is counted by its first read.
+    void windowedListGrowsWhenCounted_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("shownFirst");
+        QTest::newRow("longer than the first read") << 700 << 256;
+        QTest::newRow("shorter") << 40 << 40;
+        QTest::newRow("empty") << 0 << 0;
+    }
+    void windowedListGrowsWhenCounted()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, shownFirst);
+        test::WidgetFixture fixture;
+        fixture.dataset().setWindowed(true);
+        DatasetModel model;
+        model.setColumns(itemColumns());
+        model.setDataset(&fixture.dataset());
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        fixture.openWith(rows);
+        QVERIFY(fixture.dataset().isWindowed());
+        QCOMPARE(model.rowCount(), shownFirst);
+        QCOMPARE(fixture.dataset().isEmpty(), rows == 0);
+        QTRY_COMPARE(model.rowCount(), rows);
+        QCOMPARE(inserted.count(), rows > shownFirst ? 1 : 0);
+        if (rows > 0) {
+            QCOMPARE(model.index(rows - 1, 0).data().toString(), u"Öğe %1"_qs.arg(rows));
+            QCOMPARE(model.index(0, 1).data().toString(), u"1"_qs);
+        }
+    }
+
     void showsFieldsAsText()
     {
         test::WidgetFixture fixture;

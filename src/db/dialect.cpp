@@ -16,6 +16,11 @@ std::function<void(bool)> &waitIndicator()
     static std::function<void(bool)> indicator;
     return indicator;
 }
+QString errorTextOf(const QSqlError &error)
+{
+    const QString db = error.databaseText();
+    return db.isEmpty() ? error.text() : db;
+}
 } // namespace
 
 void setStoreWaitIndicator(std::function<void(bool waiting)> indicator)
@@ -52,6 +57,21 @@ QString Dialect::orderTerm(const QString &expression, bool descending) const
         + (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST"));
 }
 
+QString Dialect::beginStatement(bool) const
+{
+    return QStringLiteral("BEGIN");
+}
+
+QString Dialect::returningRowId() const
+{
+    return {};
+}
+
+QString Dialect::groupedValue(const QString &column) const
+{
+    return QStringLiteral("MIN(%1)").arg(column);
+}
+
 StoreCheck Dialect::checkStore(const QSqlDatabase &) const
 {
     return {};
@@ -68,7 +88,7 @@ void Dialect::readRows(
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(q.lastError().databaseText());
+        throw storeError(q.lastError().nativeErrorCode(), errorTextOf(q.lastError()), false);
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         const QRegularExpression named(
             QLatin1Char(':') + QRegularExpression::escape(it.key()) + QStringLiteral("\\b"));
@@ -76,7 +96,7 @@ void Dialect::readRows(
             q.bindValue(QLatin1Char(':') + it.key(), it.value());
     }
     if (!q.exec())
-        throw DbError(q.lastError().databaseText());
+        throw storeError(q.lastError().nativeErrorCode(), errorTextOf(q.lastError()), false);
     const QSqlRecord record = q.record();
     QStringList names;
     QVector<std::optional<FieldType>> declared;
@@ -109,6 +129,9 @@ void Dialect::readRows(
         }
         sink.row(std::move(values));
     }
+    // A forward read can fail half way (the server went away).
+    if (q.lastError().isValid())
+        throw storeError(q.lastError().nativeErrorCode(), errorTextOf(q.lastError()), false);
 }
 
 } // namespace belvira

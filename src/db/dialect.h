@@ -163,6 +163,19 @@ public:
     /** A quick consistency check of the whole store (no repair). */
     virtual StoreCheck checkStore(const QSqlDatabase &db) const;
 
+    /** The statement that starts the outermost transaction. */
+    virtual QString beginStatement(bool readOnly) const;
+    /**
+     * What an INSERT ends with so that it returns the new row's identity as its one value;
+     * empty when the driver's lastInsertId() tells it.
+     */
+    virtual QString returningRowId() const;
+    /**
+     * One of the values of column within a group of rows that a statement groups by an
+     * expression over that column (foldedValue()): the store may refuse the bare column.
+     */
+    virtual QString groupedValue(const QString &column) const;
+
     /** Date values as the store keeps them. */
     virtual QVariant dateToStore(const QDate &date) const = 0;
     virtual QDate dateFromStore(const QVariant &value) const = 0;

@@ -453,8 +453,11 @@ void Connection::fail(const QSqlQuery &q, const QString &sql) const
 {
     static const QRegularExpression reading(
         QStringLiteral(R"(^\s*(select|pragma|with)\b)"), QRegularExpression::CaseInsensitiveOption);
-    throw m_dialect->storeError(
-        q.lastError().nativeErrorCode(), errorText(q.lastError()), !reading.match(sql).hasMatch());
+    const bool write = !reading.match(sql).hasMatch();
+    if (m_dialect->connectionLost(database()))
+        throw m_dialect->storeError(
+            m_dialect->connectionLostCode(), errorText(q.lastError()), write);
+    throw m_dialect->storeError(q.lastError().nativeErrorCode(), errorText(q.lastError()), write);
 }
 
 QSqlQuery Connection::query(const QString &sql, const QVariantMap &params, bool forwardOnly)

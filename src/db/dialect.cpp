@@ -11,15 +11,24 @@
 namespace belvira {
 
 namespace {
-std::function<void(bool)> &waitIndicator()
-{
-    static std::function<void(bool)> indicator;
-    return indicator;
-}
 QString errorTextOf(const QSqlError &error)
 {
     const QString db = error.databaseText();
     return db.isEmpty() ? error.text() : db;
+}
+
+DbError failure(const Dialect &dialect, const QSqlDatabase &db, const QSqlError &error)
+{
+    const QString text = errorTextOf(error);
+    if (dialect.connectionLost(db))
+        return dialect.storeError(dialect.connectionLostCode(), text, false);
+    return dialect.storeError(error.nativeErrorCode(), text, false);
+}
+
+std::function<void(bool)> &waitIndicator()
+{
+    static std::function<void(bool)> indicator;
+    return indicator;
 }
 } // namespace
 
@@ -37,6 +46,16 @@ void indicateStoreWait(bool waiting)
 DbError Dialect::storeError(const QString &, const QString &text, bool write) const
 {
     return DbError(text, write ? DbError::Kind::WriteFailed : DbError::Kind::Internal);
+}
+
+bool Dialect::connectionLost(const QSqlDatabase &) const
+{
+    return false;
+}
+
+QString Dialect::connectionLostCode() const
+{
+    return {};
 }
 
 void Dialect::installBusyWait(const QSqlDatabase &, BusyWait *) const { }
@@ -88,7 +107,7 @@ void Dialect::readRows(
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw storeError(q.lastError().nativeErrorCode(), errorTextOf(q.lastError()), false);
+        throw failure(*this, db, q.lastError());
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         const QRegularExpression named(
             QLatin1Char(':') + QRegularExpression::escape(it.key()) + QStringLiteral("\\b"));
@@ -96,7 +115,7 @@ void Dialect::readRows(
             q.bindValue(QLatin1Char(':') + it.key(), it.value());
     }
     if (!q.exec())
-        throw storeError(q.lastError().nativeErrorCode(), errorTextOf(q.lastError()), false);
+        throw failure(*this, db, q.lastError());
     const QSqlRecord record = q.record();
     QStringList names;
     QVector<std::optional<FieldType>> declared;
@@ -131,7 +150,7 @@ void Dialect::readRows(
     }
     // A forward read can fail half way (the server went away).
     if (q.lastError().isValid())
-        throw storeError(q.lastError().nativeErrorCode(), errorTextOf(q.lastError()), false);
+        throw failure(*this, db, q.lastError());
 }
 
 } // namespace belvira

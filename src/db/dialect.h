@@ -153,6 +153,14 @@ public:
      */
     virtual DbError storeError(const QString &nativeCode, const QString &text, bool write) const;
 
+    /**
+     * True when db's link to its store is gone (a server that went away): a failure then
+     * carries no text of its own, and storeError() is asked with connectionLostCode().
+     */
+    virtual bool connectionLost(const QSqlDatabase &db) const;
+    /** The native code storeError() takes for a lost connection. */
+    virtual QString connectionLostCode() const;
+
     /** Makes statements of db wait for a held store as wait says. */
     virtual void installBusyWait(const QSqlDatabase &db, BusyWait *wait) const;
 

@@ -6,8 +6,10 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <libpq-fe.h>
 
 namespace belvira {
 
@@ -344,6 +346,23 @@ void PostgresDialect::installBusyWait(const QSqlDatabase &db, BusyWait *wait) co
     // statement fails as busy (lock_not_available).
     QSqlQuery q(db);
     q.exec(QStringLiteral("SET lock_timeout = %1").arg(wait ? wait->timeoutMs : 0));
+}
+
+bool PostgresDialect::connectionLost(const QSqlDatabase &db) const
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // Qt names the type after libpq's struct (pg_conn*; PGconn* in some versions).
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "pg_conn*") != 0
+            && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return false;
+    auto *connection = *static_cast<PGconn *const *>(handle.data());
+    return !connection || PQstatus(connection) == CONNECTION_BAD;
+}
+
+QString PostgresDialect::connectionLostCode() const
+{
+    return QStringLiteral("08006"); // connection_failure
 }
 
 StoreCheck PostgresDialect::checkStore(const QSqlDatabase &db) const

@@ -42,6 +42,8 @@ public:
     QDate dateFromStore(const QVariant &value) const override;
     DbError storeError(const QString &nativeCode, const QString &text, bool write) const override;
     void installBusyWait(const QSqlDatabase &db, BusyWait *wait) const override;
+    bool connectionLost(const QSqlDatabase &db) const override;
+    QString connectionLostCode() const override;
     StoreCheck checkStore(const QSqlDatabase &db) const override;
     QString beginStatement(bool readOnly) const override;
     QString returningRowId() const override;

@@ -1,6 +1,7 @@
 #include "application.h"
 #include "mainwindow.h"
 #include "program.h"
+#include "storeaddress.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -16,6 +17,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
         QStringLiteral("Data.mdb, User.dat ve ayar dosyalarının klasörü."), QStringLiteral("DIR"));
     parser.addOption(dataDir);
+    const QCommandLineOption database(QStringLiteral("database"),
+        QStringLiteral("Kütüphaneyi ve kullanıcıları bir PostgreSQL sunucusunda aç: "
+                       "postgresql://kullanıcı@sunucu:port/veritabanı (parola PGPASSWORD ya da "
+                       "~/.pgpass ile verilir)."),
+        QStringLiteral("URL"));
+    parser.addOption(database);
     parser.process(app);
 
     // An empty value is what a script passes with an unset variable: the default folder
@@ -28,8 +35,21 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    belvira::StoreAddress store;
+    if (parser.isSet(database)) {
+        QString error;
+        const auto address = belvira::StoreAddress::fromUrl(parser.value(database), &error);
+        if (!address) {
+            std::fputs(
+                qUtf8Printable(QStringLiteral("belvira: --database: ") + error + QLatin1Char('\n')),
+                stderr);
+            return 2;
+        }
+        store = *address;
+    }
+
     int exitCode = 1;
-    const auto window = belvira::Program::start(requested, &exitCode);
+    const auto window = belvira::Program::start(requested, &exitCode, store);
     if (!window)
         return exitCode;
     return app.exec();

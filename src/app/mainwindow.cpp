@@ -165,6 +165,10 @@ void MainWindow::connectCommands()
         refreshStartPage();
     });
     onCommand(u"VTYedekle"_s, [this] {
+        if (m_data->connection().isServer()) {
+            tellServerKeepsTheData(u"Yedeği sunucudan alın (örneğin pg_dump ile)."_s);
+            return;
+        }
         showModal(m_runWindows.backup);
         refreshStartPage();
     });
@@ -244,6 +248,8 @@ void MainWindow::updateCaption()
     // A library opened read-only says so for as long as it stays open that way.
     if (m_data->connection().isReadOnly())
         caption += readOnlyCaption;
+    if (m_data->connection().isServer())
+        caption += u" [Sunucu: %1]"_s.arg(m_data->connection().address().displayName());
     setWindowTitle(caption);
 }
 
@@ -305,8 +311,22 @@ bool MainWindow::showPage(Page *page, bool activate)
     return true;
 }
 
+void MainWindow::tellServerKeepsTheData(const QString &instead)
+{
+    dialogs().information(this,
+        u"Kütüphane ve kullanıcılar veritabanı sunucusunda tutuluyor (%1); bu bilgisayardaki "
+        u"Data.mdb ve User.dat kullanılmıyor. Yedekleme ve onarım sunucunun işidir.\n\n"_s.arg(
+            m_data->connection().address().displayName())
+            + instead);
+}
+
 void MainWindow::VTOnarExecute()
 {
+    if (m_data->connection().isServer()) {
+        tellServerKeepsTheData(
+            u"Sunucudaki tabloları onarmak ve düzenlemek için \"VACUUM (ANALYZE)\" çalıştırın."_s);
+        return;
+    }
     // The repair swaps the file: nothing of this run may keep it open. An edit still
     // pending is saved first; when that fails the repair does not start.
     try {

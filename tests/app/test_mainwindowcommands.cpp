@@ -145,6 +145,14 @@ private Q_SLOTS:
             else
                 f.find<QAction>(control)->trigger();
         };
+        if (window == u"TFrmYedek"_s && f.window().data().connection().isServer()) {
+            // The data folder's files are not the data: the backup is the server's business.
+            QCOMPARE(modalWindowOpenedBy(trigger), QString());
+            QVERIFY2(f.dialogs().lastText().contains(u"Yedekleme ve onarım sunucunun işidir"_s),
+                qPrintable(f.dialogs().lastText()));
+            QVERIFY(f.window().isVisible());
+            return;
+        }
         QCOMPARE(modalWindowOpenedBy(trigger), window);
         // The window lives on for the next use.
         QVERIFY(f.find<QDialog>(window));
@@ -166,6 +174,15 @@ private Q_SLOTS:
         QVERIFY(f.window().data().connection().isOpen());
         QCOMPARE(modalWindowOpenedBy([&] { f.find<QAction>(control)->trigger(); }), QString());
         auto repair = f.find<QDialog>(u"TFrmTamir"_s);
+        if (f.window().data().connection().isServer()) {
+            // The repair of a server's tables is the server's: the program stays as it is.
+            QVERIFY2(f.dialogs().lastText().contains(u"VACUUM (ANALYZE)"_s),
+                qPrintable(f.dialogs().lastText()));
+            QVERIFY(!repair->isVisible());
+            QVERIFY(f.window().isVisible());
+            QVERIFY(f.window().data().connection().isOpen());
+            return;
+        }
         QVERIFY(repair->isVisible());
         QVERIFY(!repair->isModal());
         QVERIFY(!f.window().isVisible());
@@ -185,6 +202,8 @@ private Q_SLOTS:
     void repairSavesAPendingEditFirst()
     {
         AppFixture f;
+        if (f.window().data().connection().isServer())
+            QSKIP("a server's repair is the server's; the program closes nothing for it");
         f.start();
         AppFixture::idle();
         Dataset &books = f.window().data().query1();

@@ -156,6 +156,8 @@ private Q_SLOTS:
         QFETCH(bool, refused);
         AppFixture f;
         Connection &db = f.window().data().connection();
+        if (db.isServer())
+            QSKIP("the backup window copies the data folder's files; a server keeps its own");
         db.exec(u"INSERT INTO OkumaSayisi (OgrenciNo, KitapAdi, Sayfa) VALUES (1, 'Eski', 10)"_s);
         if (refused) {
             test::refuseWrites(db, u"refuse"_s, u"UPDATE"_s, u"OkumaSayisi"_s, u"salt okunur"_s);
@@ -191,6 +193,8 @@ private Q_SLOTS:
     {
         // A new folder before its first close: Belvira.ini has never been written.
         AppFixture f;
+        if (f.window().data().connection().isServer())
+            QSKIP("the backup window copies the data folder's files; a server keeps its own");
         f.start();
         QVERIFY(!QFileInfo::exists(QDir(f.folder()).filePath(u"Belvira.ini"_s)));
         BackupWindow *backup = f.window().runWindows().backup;

@@ -48,6 +48,11 @@ DbError Dialect::storeError(const QString &, const QString &text, bool write) co
     return DbError(text, write ? DbError::Kind::WriteFailed : DbError::Kind::Internal);
 }
 
+bool Dialect::readsForwardOnly() const
+{
+    return true;
+}
+
 bool Dialect::connectionLost(const QSqlDatabase &) const
 {
     return false;
@@ -105,7 +110,7 @@ void Dialect::readRows(
     const QSqlDatabase &db, const QString &sql, const QVariantMap &params, ResultSink &sink) const
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
+    q.setForwardOnly(readsForwardOnly());
     if (!q.prepare(sql))
         throw failure(*this, db, q.lastError());
     for (auto it = params.cbegin(); it != params.cend(); ++it) {

@@ -137,6 +137,12 @@ public:
         ResultSink &sink) const;
 
     /**
+     * Whether readRows() asks the driver for a forward-only result (row by row) rather than
+     * the whole result at once.
+     */
+    virtual bool readsForwardOnly() const;
+
+    /**
      * An opaque mark of the store's contents as this connection sees them: two equal marks
      * mean that no row and no table changed in between, in this program or in another one.
      * Empty when the dialect cannot tell or while a transaction is open; then every open

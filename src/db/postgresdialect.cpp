@@ -360,6 +360,13 @@ bool PostgresDialect::connectionLost(const QSqlDatabase &db) const
     return !connection || PQstatus(connection) == CONNECTION_BAD;
 }
 
+bool PostgresDialect::readsForwardOnly() const
+{
+    // Qt's driver reads a forward-only result a row per message from the server (single-row
+    // mode), which costs several times more than taking the whole result in one go.
+    return false;
+}
+
 QString PostgresDialect::connectionLostCode() const
 {
     return QStringLiteral("08006"); // connection_failure

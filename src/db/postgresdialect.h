@@ -43,6 +43,7 @@ public:
     DbError storeError(const QString &nativeCode, const QString &text, bool write) const override;
     void installBusyWait(const QSqlDatabase &db, BusyWait *wait) const override;
     bool connectionLost(const QSqlDatabase &db) const override;
+    bool readsForwardOnly() const override;
     QString connectionLostCode() const override;
     StoreCheck checkStore(const QSqlDatabase &db) const override;
     QString beginStatement(bool readOnly) const override;

@@ -54,3 +54,77 @@ QList<int> sizesFromArguments(int argc, char **argv)
 }
 
 } // namespace belvira::bench
+
+#include "connection.h"
+#include "storeaddress.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace belvira::bench {
+
+namespace {
+StoreAddress benchServer()
+{
+    const QString url = qEnvironmentVariable("BELVIRA_BENCH_SERVER");
+    if (url.isEmpty())
+        return {};
+    QString error;
+    const auto address = StoreAddress::fromUrl(url, &error);
+    if (!address)
+        qFatal("BELVIRA_BENCH_SERVER: %s", qPrintable(error));
+    return *address;
+}
+
+void runOnServer(const StoreAddress &server, const QString &sql)
+{
+    const QString name = QStringLiteral("belvira-bench-admin");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setDatabaseName(server.database);
+        if (!server.host.isEmpty())
+            db.setHostName(server.host);
+        db.setPort(server.port);
+        if (!server.user.isEmpty())
+            db.setUserName(server.user);
+        if (!db.open())
+            qFatal("bench server: %s", qPrintable(db.lastError().text()));
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            qFatal("bench server: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+} // namespace
+
+BenchStore::BenchStore()
+{
+    const StoreAddress server = benchServer();
+    if (!server.isServer())
+        return;
+    StoreAddress address = server;
+    address.database = QStringLiteral("belvira_bench_%1").arg(QCoreApplication::applicationPid());
+    runOnServer(server,
+        QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' "
+                       "LC_CTYPE 'C'")
+            .arg(address.database));
+    m_database = address.database;
+    chooseStore(address);
+}
+
+BenchStore::~BenchStore()
+{
+    if (m_database.isEmpty())
+        return;
+    chooseStore(StoreAddress());
+    runOnServer(benchServer(), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(m_database));
+}
+
+QString BenchStore::name() const
+{
+    return m_database.isEmpty() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
+}
+
+} // namespace belvira::bench

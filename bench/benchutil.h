@@ -31,3 +31,27 @@ void report(const QString &name, double value, const char *unit);
 QList<int> sizesFromArguments(int argc, char **argv);
 
 } // namespace belvira::bench
+
+namespace belvira::bench {
+
+/**
+ * The store a bench measures. With BELVIRA_BENCH_SERVER set to a PostgreSQL address
+ * ("postgresql://user@host:port/postgres", password from PGPASSWORD or ~/.pgpass), a fresh
+ * database is made on that server for this object's lifetime and chosen as the program's
+ * store; it is dropped afterwards. Without it the bench runs on SQLite files as before.
+ */
+class BenchStore
+{
+public:
+    BenchStore();
+    ~BenchStore();
+    BenchStore(const BenchStore &) = delete;
+    BenchStore &operator=(const BenchStore &) = delete;
+    /** "SQLite" or "PostgreSQL", for the report lines. */
+    QString name() const;
+
+private:
+    QString m_database;
+};
+
+} // namespace belvira::bench

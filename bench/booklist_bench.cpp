@@ -175,6 +175,8 @@ int main(int argc, char **argv)
 
     for (int books : sizes) {
         QTemporaryDir dir;
+        BenchStore store;
+        report(QStringLiteral("store: %1").arg(store.name()), books, "books");
         {
             LibraryData data(dir.path());
             generateCatalogue(data.connection(), { books });

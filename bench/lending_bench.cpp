@@ -44,6 +44,8 @@ QLineEdit *box(QWidget *page, const char *name)
 void run(int books)
 {
     QTemporaryDir dir;
+    BenchStore store;
+    report(QStringLiteral("store: %1").arg(store.name()), books, "books");
     const int loans = books / 10;
     {
         LibraryData data(dir.path());

@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
+  libpq-dev postgresql postgresql-common
   qt6-charts-dev libqt6opengl6-dev
   libsimpleini-dev libsqlite3-dev
   libcurl4-openssl-dev ca-certificates python3-aiosmtpd

@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "program.h"
 #include "servermovecommand.h"
+#include "storeaddress.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -26,6 +27,12 @@ int main(int argc, char *argv[])
                        "parola PGPASSWORD ya da ~/.pgpass ile verilir) ve çıkar."),
         QStringLiteral("URL"));
     parser.addOption(moveToServer);
+    const QCommandLineOption database(QStringLiteral("database"),
+        QStringLiteral("Kütüphaneyi ve kullanıcıları bir PostgreSQL sunucusunda aç: "
+                       "postgresql://kullanıcı@sunucu:port/veritabanı (parola PGPASSWORD ya da "
+                       "~/.pgpass ile verilir)."),
+        QStringLiteral("URL"));
+    parser.addOption(database);
     parser.process(app);
 
     // An empty value is what a script passes with an unset variable: the default folder
@@ -51,8 +58,21 @@ int main(int argc, char *argv[])
         return belvira::moveToServerCommand(folder, parser.value(moveToServer), stdout, stderr);
     }
 
+    belvira::StoreAddress store;
+    if (parser.isSet(database)) {
+        QString error;
+        const auto address = belvira::StoreAddress::fromUrl(parser.value(database), &error);
+        if (!address) {
+            std::fputs(
+                qUtf8Printable(QStringLiteral("belvira: --database: ") + error + QLatin1Char('\n')),
+                stderr);
+            return 2;
+        }
+        store = *address;
+    }
+
     int exitCode = 1;
-    const auto window = belvira::Program::start(requested, &exitCode);
+    const auto window = belvira::Program::start(requested, &exitCode, store);
     if (!window)
         return exitCode;
     return app.exec();

@@ -165,6 +165,7 @@ void MainWindow::connectCommands()
         refreshStartPage();
     });
     onCommand(u"VTYedekle"_s, [this] {
+        // On a server the window dumps the database with pg_dump instead of copying files.
         showModal(m_runWindows.backup);
         refreshStartPage();
     });
@@ -244,6 +245,8 @@ void MainWindow::updateCaption()
     // A library opened read-only says so for as long as it stays open that way.
     if (m_data->connection().isReadOnly())
         caption += readOnlyCaption;
+    if (m_data->connection().isServer())
+        caption += u" [Sunucu: %1]"_s.arg(m_data->connection().address().displayName());
     setWindowTitle(caption);
 }
 
@@ -307,6 +310,12 @@ bool MainWindow::showPage(Page *page, bool activate)
 
 void MainWindow::VTOnarExecute()
 {
+    if (m_data->connection().isServer()) {
+        // The server's tables are tidied by the server (VACUUM (ANALYZE)) while this run
+        // keeps its connection: nothing here is closed for it.
+        showModal(m_runWindows.repair);
+        return;
+    }
     // The repair swaps the file: nothing of this run may keep it open. An edit still
     // pending is saved first; when that fails the repair does not start.
     try {

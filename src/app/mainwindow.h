@@ -114,6 +114,7 @@ public Q_SLOTS:
     void KitapAlVerExecute(); ///< lending and returns
     /** Closes the library database, hides this window and leaves the rest to TFrmTamir. */
     void VTOnarExecute();
+    /** Says that the data live on a server, whose business backup and repair are. */
     /** "Kullanıcı Değiştir ...": the login again; closing it keeps the user. */
     void Logoff1Click();
     void Hakknda2Click(); ///< the about box, with the school and the class

@@ -75,7 +75,7 @@ void MainWindow::applyMailSettings(const MailSettings &settings)
 void MainWindow::reconnectUserStore()
 {
     m_userConnection->close();
-    m_userConnection->openSqlite(QDir(m_dataFolder).filePath(u"User.dat"_s), {});
+    m_userConnection->openStore(QDir(m_dataFolder).filePath(u"User.dat"_s), {});
 }
 
 LoginOutcome MainWindow::logIn(const UserControl::LoginPrompt &prompt)

@@ -9,6 +9,7 @@
 #include "errorguard.h"
 #include "inifile.h"
 #include "leftmenupanel.h"
+#include "librarydata.h"
 #include "mainwindow.h"
 #include "schoolinfowindow.h"
 #include "settingswindow.h"
@@ -127,6 +128,10 @@ void MainWindow::refreshStartPage()
 
 void MainWindow::runAutomaticBackup()
 {
+    // The data folder's database files are not what this run uses on a server: copying them
+    // would look like a backup of the library without being one.
+    if (m_data->connection().isServer())
+        return;
     const AutoBackupSettings settings = m_runWindows.settings
         ? m_runWindows.settings->autoBackupSettings()
         : SettingsWindow::autoBackupSettings(m_dataFolder);

@@ -4,7 +4,9 @@
 #include "dialogs.h"
 #include "error.h"
 #include "librarycheck.h"
+#include "libraryschema.h"
 #include "mainwindow.h"
+#include "serverchoice.h"
 #include "startupwindows.h"
 #include "userstore.h"
 
@@ -26,18 +28,68 @@ bool Program::logIn(MainWindow &window, int *exitCode)
     return false;
 }
 
-std::unique_ptr<MainWindow> Program::start(const QString &requestedDataDir, int *exitCode)
+bool Program::chooseStoreAtStart(const QString &dataFolder, const StoreAddress &requested)
+{
+    // The one place the store of a run is decided: the command line wins over the choice
+    // saved for this computer (beside the local settings of dataFolder).
+    const StoreAddress saved = loadServerChoice(dataFolder);
+    Q_UNUSED(dataFolder);
+    const StoreAddress store = requested.isServer() ? requested : saved;
+    if (!store.isServer())
+        return true; // the data folder's files (the default)
+    for (;;) {
+        QString reason;
+        try {
+            Connection probe;
+            probe.openServer(store, libraryTables());
+            chooseStore(store);
+            return true;
+        } catch (const StoreDamagedError &e) {
+            reason = (e.isForeign() ? u"Sunucudaki veritabanında başka bir programın tabloları "
+                                      u"var; Belvira onlara dokunmaz.\n"_s
+                                    : u"Sunucudaki veritabanı Belvira'nın beklediği biçimde "
+                                      u"değil (eski ya da eksik); hiçbir şey yazılmadı.\n"_s)
+                + e.problems().join(u"\n"_s);
+        } catch (const DbError &e) {
+            reason = e.message();
+        }
+        const QString text = u"Veritabanı sunucusuna bağlanılamadı: %1\n\n%2\n\n"
+                             u"Evet: yeniden dene\nHayır: bu bilgisayardaki dosyalarla başla\n"
+                             u"İptal: programı kapat"_s.arg(store.displayName(), reason);
+        qWarning("%s", qUtf8Printable(text));
+        const auto answer = dialogs().message(nullptr, u"Belvira"_s, text, Dialogs::Icon::Critical,
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::No) {
+            chooseStore(StoreAddress());
+            return true;
+        }
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+}
+
+std::unique_ptr<MainWindow> Program::start(
+    const QString &requestedDataDir, int *exitCode, const StoreAddress &requestedStore)
 {
     if (exitCode)
         *exitCode = 1;
     QString failure;
     try {
         const QString folder = resolveDataFolder(requestedDataDir);
-        const std::optional<Connection::OpenMode> mode = checkLibraryAtStart(folder);
-        if (!mode)
+        if (!chooseStoreAtStart(folder, requestedStore)) {
+            if (exitCode)
+                *exitCode = 0;
             return nullptr;
-        if (!checkUserStoreAtStart(folder, UserStore::Names().users))
-            return nullptr;
+        }
+        // The files' checks; a server checks its own tables as it is opened.
+        std::optional<Connection::OpenMode> mode = Connection::OpenMode::ReadWrite;
+        if (!chosenStore().isServer()) {
+            mode = checkLibraryAtStart(folder);
+            if (!mode)
+                return nullptr;
+            if (!checkUserStoreAtStart(folder, UserStore::Names().users))
+                return nullptr;
+        }
         auto window = std::make_unique<MainWindow>(folder, *mode);
         if (!logIn(*window, exitCode))
             return nullptr;

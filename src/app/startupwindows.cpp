@@ -2,6 +2,7 @@
 
 #include "backupwindow.h"
 #include "bookeditor.h"
+#include "connection.h"
 #include "librarydata.h"
 #include "mainwindow.h"
 #include "membereditor.h"
@@ -25,6 +26,9 @@ RunWindows StartupWindows::createAll(MainWindow &main)
     windows.memberNote = createMemberNote(main);
     windows.repair = createRepair(main);
     windows.backup = createBackup(main);
+    // On a server both work on the server's database (pg_dump, VACUUM) rather than files.
+    windows.repair->setServerStore(chosenStore());
+    windows.backup->setServerStore(chosenStore());
     return windows;
 }
 

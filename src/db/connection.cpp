@@ -1,6 +1,7 @@
 #include "connection.h"
 
 #include "error.h"
+#include "postgresdialect.h"
 #include "sqlitedialect.h"
 
 #include <QAtomicInt>
@@ -15,6 +16,12 @@ namespace belvira {
 
 namespace {
 QAtomicInt g_connectionSerial;
+
+StoreAddress &storeChoice()
+{
+    static StoreAddress address;
+    return address;
+}
 
 QString errorText(const QSqlError &error)
 {
@@ -34,12 +41,31 @@ Connection::~Connection()
     close();
 }
 
+void chooseStore(const StoreAddress &address)
+{
+    storeChoice() = address;
+}
+
+const StoreAddress &chosenStore()
+{
+    return storeChoice();
+}
+
+void Connection::openStore(const QString &path, const QVector<TableDef> &schema, OpenMode mode)
+{
+    if (chosenStore().isServer())
+        openServer(chosenStore(), schema, mode);
+    else
+        openSqlite(path, schema, mode);
+}
+
 void Connection::openSqlite(const QString &path, const QVector<TableDef> &schema, OpenMode mode)
 {
     close();
     m_dialect = std::make_unique<SqliteDialect>();
     m_schema = schema;
     m_path = path;
+    m_address = StoreAddress();
     m_readOnly = mode == OpenMode::ReadOnly;
 
     const bool existed = QFileInfo::exists(path);
@@ -71,15 +97,7 @@ void Connection::openSqlite(const QString &path, const QVector<TableDef> &schema
             exec(QStringLiteral("PRAGMA query_only = 1"));
             return;
         }
-        // Only a file without any table is set up; tables are never added to a file that
-        // holds some of them, since that would hide a damaged or foreign file.
-        if (storeTables().isEmpty()) {
-            createSchema();
-            return;
-        }
-        const QStringList problems = schemaProblems();
-        if (!problems.isEmpty())
-            throw StoreDamagedError(path, problems, holdsForeignTables());
+        checkOrCreateSchema(path);
     } catch (const StoreDamagedError &) {
         close();
         throw;
@@ -90,6 +108,106 @@ void Connection::openSqlite(const QString &path, const QVector<TableDef> &schema
             throw;
         // A file that is not a database, or cannot be read at all.
         throw StoreDamagedError(path, { e.message() }, false);
+    }
+}
+
+void Connection::checkOrCreateSchema(const QString &where)
+{
+    // Only a store without any table is set up; tables are never added to a store that
+    // holds some of them, since that would hide a damaged or foreign one.
+    QStringList present = storeTables();
+    if (isServer() && !m_schema.isEmpty()) {
+        // The users' tables share the server's database with the library: the library is
+        // set up in a database that holds them alone.
+        present.removeIf([](const QString &name) {
+            return name.startsWith(QLatin1String("uc"), Qt::CaseInsensitive);
+        });
+    }
+    if (present.isEmpty()) {
+        if (!m_schema.isEmpty())
+            createSchema();
+        return;
+    }
+    const QStringList problems = schemaProblems();
+    if (!problems.isEmpty())
+        throw StoreDamagedError(where, problems, holdsForeignTables());
+}
+
+void Connection::openServer(
+    const StoreAddress &address, const QVector<TableDef> &schema, OpenMode mode)
+{
+    close();
+    m_dialect = std::make_unique<PostgresDialect>(address.displayName());
+    m_schema = schema;
+    m_address = address;
+    m_path = address.toUrl();
+    m_readOnly = mode == OpenMode::ReadOnly;
+    const QString name = address.displayName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connectionName);
+        if (!db.isValid()) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connectionName);
+            throw DbError(QStringLiteral("%1: PostgreSQL sürücüsü (libqt6sql6-psql) kurulu değil; "
+                                         "sunucuya bağlanılamıyor.")
+                              .arg(name),
+                DbError::Kind::Disconnected);
+        }
+        db.setDatabaseName(address.database);
+        if (!address.host.isEmpty())
+            db.setHostName(address.host);
+        db.setPort(address.port);
+        if (!address.user.isEmpty())
+            db.setUserName(address.user);
+        if (!address.password.isEmpty())
+            db.setPassword(address.password);
+        // A server that does not answer is given up after a few seconds; one that went away
+        // while the program runs is noticed by the keep-alives instead of a hanging read.
+        db.setConnectOptions(QStringLiteral("connect_timeout=8;application_name=Belvira;"
+                                            "keepalives=1;keepalives_idle=30;"
+                                            "keepalives_interval=5;keepalives_count=3"));
+        if (!db.open()) {
+            const QString message = errorText(db.lastError());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connectionName);
+            throw DbError(
+                QStringLiteral("%1: %2\n(%3)")
+                    .arg(name, PostgresDialect::connectionReason(message), message.trimmed()),
+                DbError::Kind::Disconnected);
+        }
+    }
+    try {
+        exec(QStringLiteral("SET client_min_messages = warning"));
+        m_dialect->installBusyWait(database(), &m_busyWait);
+        if (scalar(QStringLiteral("SELECT current_setting('server_encoding')")).toString()
+            != QLatin1String("UTF8")) {
+            throw DbError(QStringLiteral("%1: veritabanı UTF8 kodlamasıyla oluşturulmamış; Türkçe "
+                                         "harfler saklanamaz. Veritabanını ENCODING 'UTF8' ile "
+                                         "yeniden oluşturun.")
+                              .arg(name),
+                DbError::Kind::Refused);
+        }
+        if (scalar(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_collation WHERE collname = "
+                                  "'tr-TR-x-icu'"))
+                .toInt()
+            == 0) {
+            throw DbError(QStringLiteral("%1: sunucuda Türkçe sıralama (ICU, tr-TR-x-icu) yok; "
+                                         "sunucu ICU desteğiyle kurulmalı.")
+                              .arg(name),
+                DbError::Kind::Refused);
+        }
+        if (m_readOnly)
+            exec(QStringLiteral("SET default_transaction_read_only = on"));
+        if (m_readOnly) {
+            const QStringList problems = schemaProblems();
+            if (!problems.isEmpty())
+                throw StoreDamagedError(name, problems, holdsForeignTables());
+            return;
+        }
+        checkOrCreateSchema(name);
+    } catch (...) {
+        close();
+        throw;
     }
 }
 
@@ -104,6 +222,14 @@ void Connection::createSchema()
 QStringList Connection::storeTables() const
 {
     QStringList names;
+    if (isServer()) {
+        QSqlQuery q = const_cast<Connection *>(this)->query(
+            QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
+                           "table_schema = current_schema() AND table_type = 'BASE TABLE'"));
+        while (q.next())
+            names.append(q.value(0).toString());
+        return names;
+    }
     QSqlQuery q = const_cast<Connection *>(this)->query(QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
     while (q.next())
@@ -126,13 +252,23 @@ QStringList Connection::schemaProblems() const
                 problems.append(
                     QStringLiteral("'%1' tablosunda '%2' alanı yok").arg(table.name, field.name));
         }
+        // On a server every row carries its identity in a column of its own.
+        if (isServer() && !columns.contains(m_dialect->rowIdName(), Qt::CaseInsensitive))
+            problems.append(QStringLiteral("'%1' tablosunda satır kimliği ('%2') yok")
+                                .arg(table.name, m_dialect->rowIdName()));
     }
     return problems;
 }
 
 bool Connection::holdsForeignTables() const
 {
-    const QStringList present = storeTables();
+    QStringList present = storeTables();
+    if (isServer()) {
+        // The users' tables share the server's database with the library.
+        present.removeIf([](const QString &name) {
+            return name.startsWith(QLatin1String("uc"), Qt::CaseInsensitive);
+        });
+    }
     if (present.isEmpty())
         return false;
     for (const TableDef &table : m_schema) {
@@ -207,12 +343,30 @@ void Connection::standInForMissingParts()
 QStringList Connection::tableColumns(const QString &table) const
 {
     QStringList columns;
+    if (isServer()) {
+        QSqlQuery q = const_cast<Connection *>(this)->query(
+            QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema "
+                           "= current_schema() AND table_name = lower(CAST(:t AS TEXT)) "
+                           "ORDER BY ordinal_position"),
+            { { QStringLiteral("t"), table } });
+        while (q.next())
+            columns.append(PostgresDialect::knownName(q.value(0).toString()));
+        return columns;
+    }
     QSqlQuery q = const_cast<Connection *>(this)->query(
         QStringLiteral("SELECT name FROM pragma_table_info(:t, 'main')"),
         { { QStringLiteral("t"), table } });
     while (q.next())
         columns.append(q.value(0).toString());
     return columns;
+}
+
+void Connection::setBusyTimeout(int milliseconds)
+{
+    m_busyWait.timeoutMs = milliseconds;
+    // The server is told the new time; a file's wait reads it at each statement.
+    if (isServer() && isOpen())
+        m_dialect->installBusyWait(database(), &m_busyWait);
 }
 
 void Connection::endStoreWait()
@@ -261,17 +415,37 @@ const TableDef *Connection::table(const QString &name) const
 
 QStringList Connection::tableNames() const
 {
+    if (isServer()) {
+        QStringList names;
+        QSqlQuery q = const_cast<Connection *>(this)->query(
+            QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
+                           "table_schema = current_schema()"));
+        while (q.next())
+            names.append(PostgresDialect::knownName(q.value(0).toString()));
+        return names;
+    }
     return database().tables(QSql::AllTables);
 }
 
 QStringList Connection::columnNames(const QString &table) const
 {
+    if (isServer()) {
+        QStringList names = tableColumns(table);
+        if (names.isEmpty())
+            throw DbError(QStringLiteral("Tablo bulunamadı: %1").arg(table));
+        // The server's row identity is the store's business, never a column of the program.
+        names.removeAll(m_dialect->rowIdName());
+        return names;
+    }
     const QSqlRecord record = database().record(table);
     if (record.isEmpty())
         throw DbError(QStringLiteral("Tablo bulunamadı: %1").arg(table));
     QStringList names;
-    for (int i = 0; i < record.count(); ++i)
-        names.append(record.fieldName(i));
+    for (int i = 0; i < record.count(); ++i) {
+        // The server's row identity is the store's business, never a column of the program.
+        if (!isServer() || record.fieldName(i) != m_dialect->rowIdName())
+            names.append(record.fieldName(i));
+    }
     return names;
 }
 
@@ -279,14 +453,26 @@ void Connection::fail(const QSqlQuery &q, const QString &sql) const
 {
     static const QRegularExpression reading(
         QStringLiteral(R"(^\s*(select|pragma|with)\b)"), QRegularExpression::CaseInsensitiveOption);
-    throw m_dialect->storeError(
-        q.lastError().nativeErrorCode(), errorText(q.lastError()), !reading.match(sql).hasMatch());
+    const bool write = !reading.match(sql).hasMatch();
+    if (m_dialect->connectionLost(database()))
+        throw m_dialect->storeError(
+            m_dialect->connectionLostCode(), errorText(q.lastError()), write);
+    throw m_dialect->storeError(q.lastError().nativeErrorCode(), errorText(q.lastError()), write);
 }
 
 QSqlQuery Connection::query(const QString &sql, const QVariantMap &params, bool forwardOnly)
 {
     QSqlQuery q(database());
     q.setForwardOnly(forwardOnly);
+    if (isServer() && !sql.contains(QLatin1Char(':'))) {
+        // The server cannot prepare statements such as SET, BEGIN or CREATE: a statement
+        // without parameters is sent as it is.
+        const bool done = q.exec(sql);
+        endStoreWait();
+        if (!done)
+            fail(q, sql);
+        return q;
+    }
     if (!q.prepare(sql)) {
         endStoreWait();
         fail(q, sql);
@@ -347,10 +533,8 @@ QByteArray Connection::storeStamp() const
 
 void Connection::begin()
 {
-    // IMMEDIATE takes the write lock at once: waiting for another copy happens here, and a
-    // transaction that has read never meets a lock it cannot wait for.
     if (m_transactionDepth == 0)
-        exec(m_readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        exec(m_dialect->beginStatement(m_readOnly));
     else
         exec(QStringLiteral("SAVEPOINT belvira_sp%1").arg(m_transactionDepth));
     ++m_transactionDepth;

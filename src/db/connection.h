@@ -2,6 +2,7 @@
 
 #include "dialect.h"
 #include "field.h"
+#include "storeaddress.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -41,7 +42,27 @@ public:
      */
     void openSqlite(
         const QString &path, const QVector<TableDef> &schema, OpenMode mode = OpenMode::ReadWrite);
+    /**
+     * Opens the PostgreSQL database at address, which holds the library and the users side by
+     * side. A database without any table gets every table of schema; one that lacks some
+     * table or column of schema (or the row identity), or holds only tables of other
+     * programs, is left untouched: StoreDamagedError. A server that cannot be reached or
+     * refuses the login: DbError of kind Disconnected, naming the server and the reason.
+     * ReadOnly: the session writes nothing, and missing tables are an error all the same.
+     */
+    void openServer(const StoreAddress &address, const QVector<TableDef> &schema,
+        OpenMode mode = OpenMode::ReadWrite);
+    /**
+     * Opens the store the program runs on (see chooseStore()): the server chosen at start-up,
+     * or else the SQLite file at path. The one way the program opens its stores.
+     */
+    void openStore(
+        const QString &path, const QVector<TableDef> &schema, OpenMode mode = OpenMode::ReadWrite);
     bool isReadOnly() const { return m_readOnly; }
+    /** True when the store is a database server rather than a file. */
+    bool isServer() const { return m_address.isServer(); }
+    /** The server's address when isServer(). */
+    const StoreAddress &address() const { return m_address; }
 
     /**
      * What is wrong with the open store, in Turkish, one finding a line: the store's own
@@ -53,11 +74,12 @@ public:
     bool holdsForeignTables() const;
 
     /** How long a statement waits for a store held by another copy (milliseconds). */
-    void setBusyTimeout(int milliseconds) { m_busyWait.timeoutMs = milliseconds; }
+    void setBusyTimeout(int milliseconds);
     /** Ends the visible waiting of the last statement, if it had to wait (see BusyWait). */
     void endStoreWait();
     void close();
     bool isOpen() const;
+    /** The file's path; for a server, its address ("postgresql://…"). */
     QString path() const { return m_path; }
 
     const Dialect &dialect() const { return *m_dialect; }
@@ -100,6 +122,7 @@ public:
 private:
     QString m_connectionName;
     QString m_path;
+    StoreAddress m_address;
     std::unique_ptr<Dialect> m_dialect;
     QVector<TableDef> m_schema;
     int m_transactionDepth = 0;
@@ -112,8 +135,16 @@ private:
     QStringList tableColumns(const QString &table) const;
     void createSchema();
     void standInForMissingParts();
+    void checkOrCreateSchema(const QString &where);
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql) const;
 };
+
+/**
+ * Chooses the store every later Connection::openStore() opens: a server, or (Kind::Files,
+ * the default) the SQLite files of the data folder. Called once at start-up.
+ */
+void chooseStore(const StoreAddress &address);
+const StoreAddress &chosenStore();
 
 /** Commits on commit(), rolls back when it goes out of scope without one. */
 class Transaction

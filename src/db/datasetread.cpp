@@ -44,6 +44,11 @@ public:
         const int first = m_withRowId ? 1 : 0;
         QVector<FieldType> types(names.size(), FieldType::Integer);
         for (int c = first; c < names.size(); ++c) {
+            // A store's own row identity column is never a field.
+            if (names[c] == dialect.rowIdName()) {
+                m_hidden.append(c);
+                continue;
+            }
             FieldDef f;
             f.name = dialect.resultColumnName(names[c], c - first);
             if (const FieldDef *known = def ? def->field(f.name) : nullptr) {
@@ -69,13 +74,15 @@ public:
             for (int f : m_untyped) {
                 if (f < 0)
                     continue;
-                const int t = values[f + (m_withRowId ? 1 : 0)].metaType().id();
+                const int t = values[storeIndex(f)].metaType().id();
                 if (t == QMetaType::LongLong || t == QMetaType::Int)
                     fields[f].type = FieldType::Integer;
                 else if (t == QMetaType::Double)
                     fields[f].type = FieldType::Float;
             }
         }
+        for (auto it = m_hidden.crbegin(); it != m_hidden.crend(); ++it)
+            values.removeAt(*it);
         Row r;
         if (m_withRowId) {
             r.rowId = values[0].toLongLong();
@@ -95,9 +102,21 @@ public:
     std::vector<Row> rows;
 
 private:
+    /** The result column of field f. */
+    int storeIndex(int f) const
+    {
+        int c = f + (m_withRowId ? 1 : 0);
+        for (int hidden : m_hidden) {
+            if (hidden <= c)
+                ++c;
+        }
+        return c;
+    }
+
     const Connection &m_connection;
     QString m_table;
     bool m_withRowId;
+    QVector<int> m_hidden;
     QVector<FieldDef> m_calculated;
     QVector<int> m_untyped;
     int m_storeCount = 0;

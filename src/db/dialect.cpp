@@ -11,6 +11,20 @@
 namespace belvira {
 
 namespace {
+QString errorTextOf(const QSqlError &error)
+{
+    const QString db = error.databaseText();
+    return db.isEmpty() ? error.text() : db;
+}
+
+DbError failure(const Dialect &dialect, const QSqlDatabase &db, const QSqlError &error)
+{
+    const QString text = errorTextOf(error);
+    if (dialect.connectionLost(db))
+        return dialect.storeError(dialect.connectionLostCode(), text, false);
+    return dialect.storeError(error.nativeErrorCode(), text, false);
+}
+
 std::function<void(bool)> &waitIndicator()
 {
     static std::function<void(bool)> indicator;
@@ -32,6 +46,21 @@ void indicateStoreWait(bool waiting)
 DbError Dialect::storeError(const QString &, const QString &text, bool write) const
 {
     return DbError(text, write ? DbError::Kind::WriteFailed : DbError::Kind::Internal);
+}
+
+bool Dialect::readsForwardOnly() const
+{
+    return true;
+}
+
+bool Dialect::connectionLost(const QSqlDatabase &) const
+{
+    return false;
+}
+
+QString Dialect::connectionLostCode() const
+{
+    return {};
 }
 
 void Dialect::installBusyWait(const QSqlDatabase &, BusyWait *) const { }
@@ -62,6 +91,21 @@ QString Dialect::orderTerm(const QString &expression, bool descending) const
         + (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST"));
 }
 
+QString Dialect::beginStatement(bool) const
+{
+    return QStringLiteral("BEGIN");
+}
+
+QString Dialect::returningRowId() const
+{
+    return {};
+}
+
+QString Dialect::groupedValue(const QString &column) const
+{
+    return QStringLiteral("MIN(%1)").arg(column);
+}
+
 StoreCheck Dialect::checkStore(const QSqlDatabase &) const
 {
     return {};
@@ -76,9 +120,9 @@ void Dialect::readRows(
     const QSqlDatabase &db, const QString &sql, const QVariantMap &params, ResultSink &sink) const
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
+    q.setForwardOnly(readsForwardOnly());
     if (!q.prepare(sql))
-        throw DbError(q.lastError().databaseText());
+        throw failure(*this, db, q.lastError());
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         const QRegularExpression named(
             QLatin1Char(':') + QRegularExpression::escape(it.key()) + QStringLiteral("\\b"));
@@ -86,7 +130,7 @@ void Dialect::readRows(
             q.bindValue(QLatin1Char(':') + it.key(), it.value());
     }
     if (!q.exec())
-        throw DbError(q.lastError().databaseText());
+        throw failure(*this, db, q.lastError());
     const QSqlRecord record = q.record();
     QStringList names;
     QVector<std::optional<FieldType>> declared;
@@ -119,6 +163,9 @@ void Dialect::readRows(
         }
         sink.row(std::move(values));
     }
+    // A forward read can fail half way (the server went away).
+    if (q.lastError().isValid())
+        throw failure(*this, db, q.lastError());
 }
 
 } // namespace belvira

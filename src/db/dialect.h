@@ -143,6 +143,12 @@ public:
         ResultSink &sink) const;
 
     /**
+     * Whether readRows() asks the driver for a forward-only result (row by row) rather than
+     * the whole result at once.
+     */
+    virtual bool readsForwardOnly() const;
+
+    /**
      * An opaque mark of the store's contents as this connection sees them: two equal marks
      * mean that no row and no table changed in between, in this program or in another one.
      * Empty when the dialect cannot tell or while a transaction is open; then every open
@@ -159,6 +165,14 @@ public:
      */
     virtual DbError storeError(const QString &nativeCode, const QString &text, bool write) const;
 
+    /**
+     * True when db's link to its store is gone (a server that went away): a failure then
+     * carries no text of its own, and storeError() is asked with connectionLostCode().
+     */
+    virtual bool connectionLost(const QSqlDatabase &db) const;
+    /** The native code storeError() takes for a lost connection. */
+    virtual QString connectionLostCode() const;
+
     /** Makes statements of db wait for a held store as wait says. */
     virtual void installBusyWait(const QSqlDatabase &db, BusyWait *wait) const;
 
@@ -168,6 +182,19 @@ public:
 
     /** A quick consistency check of the whole store (no repair). */
     virtual StoreCheck checkStore(const QSqlDatabase &db) const;
+
+    /** The statement that starts the outermost transaction. */
+    virtual QString beginStatement(bool readOnly) const;
+    /**
+     * What an INSERT ends with so that it returns the new row's identity as its one value;
+     * empty when the driver's lastInsertId() tells it.
+     */
+    virtual QString returningRowId() const;
+    /**
+     * One of the values of column within a group of rows that a statement groups by an
+     * expression over that column (foldedValue()): the store may refuse the bare column.
+     */
+    virtual QString groupedValue(const QString &column) const;
 
     /** Date values as the store keeps them. */
     virtual QVariant dateToStore(const QDate &date) const = 0;

@@ -26,6 +26,11 @@ public:
         Refused, ///< a value or request the program cannot carry out as asked
         StaleRow, ///< the row changed or went since it was read (see StaleRowError)
         Damaged, ///< the file is damaged or not a library of this program (see StoreDamagedError)
+        /**
+         * The store's server cannot be reached, refused the login or went away: the running
+         * transaction was not written.
+         */
+        Disconnected,
     };
 
     explicit DbError(const QString &message, Kind kind = Kind::Internal)

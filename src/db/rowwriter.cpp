@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "dialect.h"
+#include "error.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -51,7 +52,14 @@ qint64 RowWriter::insert(const QVector<QVariant> &values) const
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
                   .arg(m_table, columns.join(QLatin1Char(',')), names.join(QStringLiteral(",:")));
     }
-    QSqlQuery q = m_connection.query(sql, params);
+    const QString returning = m_connection.dialect().returningRowId();
+    QSqlQuery q = m_connection.query(sql + returning, params);
+    if (!returning.isEmpty()) {
+        if (!q.next())
+            throw DbError(QStringLiteral("Yeni kaydın kimliği okunamadı (%1)").arg(m_table),
+                DbError::Kind::WriteFailed);
+        return q.value(0).toLongLong();
+    }
     const QVariant id = q.lastInsertId();
     return id.isValid()
         ? id.toLongLong()

@@ -17,10 +17,13 @@ ServerStores openServerStores(const StoreAddress &address)
 {
     // The server is asked first, so that a wrong address or password is told as such.
     probeServer(address);
-    // Connection opens SQLite files only until it learns to open a server's stores.
-    throw DbError(u"Bu sürüm %1 sunucusundaki kitaplığı açamıyor: sunucu desteği bu "
-                  u"kurulumda yok."_s.arg(address.displayName()),
-        DbError::Kind::Refused);
+    ServerStores stores;
+    stores.library = std::make_unique<Connection>();
+    stores.library->openServer(address, libraryTables());
+    // The users' tables are made by the copy from the ones it copies.
+    stores.users = std::make_unique<Connection>();
+    stores.users->openServer(address, {});
+    return stores;
 }
 
 QString moveCountsText(const FolderMoveResult &result)

@@ -219,6 +219,19 @@ QString SqliteDialect::selectWithRowId(const QString &sql, QString *table) const
     return rewritten;
 }
 
+QString SqliteDialect::beginStatement(bool readOnly) const
+{
+    // IMMEDIATE takes the write lock at once: waiting for another copy happens here, and a
+    // transaction that has read never meets a lock it cannot wait for.
+    return readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+}
+
+QString SqliteDialect::groupedValue(const QString &column) const
+{
+    // SQLite takes a bare column from one of the group's rows.
+    return column;
+}
+
 QString SqliteDialect::rowIdColumn() const
 {
     return QStringLiteral("belvira_rowid");

@@ -38,6 +38,8 @@ public:
     QString sameValueCondition(
         const QString &column, const QString &param, FieldType type) const override;
     StoreCheck checkStore(const QSqlDatabase &db) const override;
+    QString beginStatement(bool readOnly) const override;
+    QString groupedValue(const QString &column) const override;
 
     /** The SQL expression that folds a text column the way turkishFold() folds text. */
     static QString foldedExpression(const QString &column);

@@ -62,7 +62,7 @@ LibraryData::LibraryData(const QString &dataFolder, Connection::OpenMode mode, Q
     m_connection->setObjectName(QStringLiteral("ADOConnection1"));
     // Found among the window's objects like the datasets; still owned (and closed) here.
     m_connection->setParent(this);
-    m_connection->openSqlite(
+    m_connection->openStore(
         QDir(dataFolder).filePath(QStringLiteral("Data.mdb")), libraryTables(), mode);
     if (!m_connection->isReadOnly()) {
         Transaction tx(*m_connection);

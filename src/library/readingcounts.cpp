@@ -11,11 +11,13 @@ QStringList readingCountSql(const Dialect &dialect, ReadingCount kind, bool limi
     const QString name = kind == ReadingCount::PerMember ? QStringLiteral("OgrenciAdi")
                                                          : QStringLiteral("KitapAdi");
     QStringList lines
-        = { QStringLiteral("SELECT %1,COUNT(*)").arg(name), QStringLiteral("FROM OkumaSayisi"),
+        = { QStringLiteral("SELECT %1 AS %2,COUNT(*)").arg(dialect.groupedValue(name), name),
+              QStringLiteral("FROM OkumaSayisi"),
               QStringLiteral("GROUP BY ") + dialect.foldedValue(name) };
     if (limit)
         lines.append(QStringLiteral("HAVING COUNT(*)>=:enaz"));
-    lines.append(QStringLiteral("ORDER BY COUNT(*) DESC,") + dialect.turkishOrder(name));
+    lines.append(QStringLiteral("ORDER BY COUNT(*) DESC,")
+        + dialect.turkishOrder(dialect.groupedValue(name)));
     return lines;
 }
 

@@ -44,6 +44,9 @@ QString userText(const DbError &error)
     case DbError::Kind::Busy:
         // A read can meet a held store as well as a write: nothing is said to be lost.
         return QStringLiteral("İstenen işlem şu anda yapılamadı.\n\n") + error.message();
+    case DbError::Kind::Disconnected:
+        return QStringLiteral("Veritabanı sunucusuyla bağlantı yok; son işlem kaydedilmedi.\n\n")
+            + error.message();
     default:
         return error.message();
     }

@@ -199,6 +199,8 @@ private Q_SLOTS:
     void aDamagedStoreIsToldAsDamagedNotAsAFailedSave()
     {
         AccessFixture f;
+        if (f.connection().isServer())
+            QSKIP("damages the pages of a database file");
         f.prepare();
         {
             // Enough rows for the users table to need pages of its own beyond its root.

@@ -81,7 +81,14 @@ private Q_SLOTS:
             f.exec(sql);
 
         QVERIFY(f.control().prepareStore(nullptr));
-        QCOMPARE(f.tables(), tables); // no log table while the log is off
+        // A server keeps names without their letter case.
+        const auto tablesNow = [&] {
+            return f.connection().isServer() ? f.tables().join(' ').toLower()
+                                             : f.tables().join(' ');
+        };
+        const QString expectedTables
+            = f.connection().isServer() ? tables.join(' ').toLower() : tables.join(' ');
+        QCOMPARE(tablesNow(), expectedTables); // no log table while the log is off
         QCOMPARE(column(f.connection(), "SELECT Tipo FROM UCCadUser ORDER BY IdUser"), kinds);
         QCOMPARE(column(f.connection(), "SELECT Perfil FROM UCCadUser ORDER BY IdUser"), profiles);
         if (firstStart) {
@@ -101,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(f.control().prepareStore(nullptr));
         QVERIFY(f.dialogs().shown().isEmpty());
         QCOMPARE(column(f.connection(), "SELECT * FROM UCCadPerm"), before);
-        QCOMPARE(f.tables(), tables);
+        QCOMPARE(tablesNow(), expectedTables);
     }
 
     void addedCommandsAreGivenToTheAdministratorOnce_data()

@@ -3,6 +3,7 @@
 #include "application.h"
 #include "mainwindow.h"
 #include "scripteddialogs.h"
+#include "teststore.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +40,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    TestStore m_store;
     ScriptedDialogs m_dialogs;
     std::unique_ptr<MainWindow> m_window;
 };

@@ -5,10 +5,12 @@
 #include "backupsettingsfile.h"
 #include "clock.h"
 #include "inifile.h"
+#include "librarydata.h"
 #include "readonlyfolder.h"
 #include "startpage.h"
 #include "startupwindows.h"
 #include "testlogin.h"
+#include "teststore.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -50,6 +52,13 @@ private Q_SLOTS:
         f.dialogs().answer(QMessageBox::Yes);
         QVERIFY(f.window().close());
         QCOMPARE(f.dialogs().texts(), QStringList { "Programdan çıkmak istiyor musunuz?" });
+        if (f.window().data().connection().isServer()) {
+            // The folder's database files are not what the run used: nothing is copied, and
+            // no backup is recorded as taken.
+            QVERIFY(!QDir(backups).exists());
+            QVERIFY(!record(f.folder()).last.isValid());
+            return;
+        }
         QCOMPARE(datedFolders(backups), QStringList { "2026-03-02" });
         QCOMPARE(QDir(QDir(backups).filePath("2026-03-02")).entryList(QDir::Files, QDir::Name),
             (QStringList { "Belvira.ini", "Data.mdb", "Settings.ini", "User.dat" }));
@@ -81,6 +90,8 @@ private Q_SLOTS:
 
     void aReadOnlyFolderIsToldAndTheProgramStillCloses()
     {
+        if (test::onTestServer())
+            QSKIP("the automatic backup copies the data folder's files; none on a server");
         ReadOnlyFolder readOnly;
         if (!readOnly.isUsable())
             QSKIP("no folder can be made read-only here");

@@ -35,8 +35,9 @@ QString userDat(const QString &folder)
 /** The log's lines as "id|level|message", oldest first. */
 QStringList logLines(MainWindow &window)
 {
-    QSqlQuery q = window.userControl().store()->connection().query(
-        "SELECT IdUser, Nivel, MSG FROM UCLog ORDER BY rowid");
+    Connection &users = window.userControl().store()->connection();
+    QSqlQuery q = users.query(
+        "SELECT IdUser, Nivel, MSG FROM UCLog ORDER BY " + users.dialect().rowIdName());
     QStringList lines;
     while (q.next())
         lines.append(

@@ -405,9 +405,13 @@ private Q_SLOTS:
         QFETCH(QString, school);
         QFETCH(QString, caption);
         AppFixture f(false);
-        QCOMPARE(f.window().windowTitle(), u"Belvira 1.2"_s);
+        QVERIFY(f.window().windowTitle().startsWith(u"Belvira 1.2"_s));
         f.window().setSchoolNameSource([school] { return school; });
         f.window().show();
+        // On a server the caption names it.
+        const Connection &store = f.window().data().connection();
+        if (store.isServer())
+            caption += u" [Sunucu: "_s + store.address().displayName() + u"]"_s;
         QCOMPARE(f.window().windowTitle(), caption);
         QCOMPARE(f.window().objectName(), u"TForm1"_s);
     }

@@ -164,6 +164,15 @@ private Q_SLOTS:
         f.start();
         AppFixture::idle();
         QVERIFY(f.window().data().connection().isOpen());
+        if (f.window().data().connection().isServer()) {
+            // The repair of a server's tables runs on the server (VACUUM) beside this run,
+            // which stays as it is.
+            QCOMPARE(
+                modalWindowOpenedBy([&] { f.find<QAction>(control)->trigger(); }), u"TFrmTamir"_s);
+            QVERIFY(f.window().isVisible());
+            QVERIFY(f.window().data().connection().isOpen());
+            return;
+        }
         QCOMPARE(modalWindowOpenedBy([&] { f.find<QAction>(control)->trigger(); }), QString());
         auto repair = f.find<QDialog>(u"TFrmTamir"_s);
         QVERIFY(repair->isVisible());
@@ -185,6 +194,8 @@ private Q_SLOTS:
     void repairSavesAPendingEditFirst()
     {
         AppFixture f;
+        if (f.window().data().connection().isServer())
+            QSKIP("a server's repair is the server's; the program closes nothing for it");
         f.start();
         AppFixture::idle();
         Dataset &books = f.window().data().query1();

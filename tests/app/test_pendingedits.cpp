@@ -9,6 +9,7 @@
 #include "librarydata.h"
 #include "libraryschema.h"
 #include "page.h"
+#include "teststore.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -114,8 +115,7 @@ private Q_SLOTS:
         AppFixture f;
         Connection &db = f.window().data().connection();
         db.exec(u"INSERT INTO Uyeler (UyeNo, UyeAdi) VALUES (1, 'Eski')"_s);
-        db.exec(u"CREATE TRIGGER refuse BEFORE UPDATE ON Uyeler "
-                u"BEGIN SELECT RAISE(ABORT, 'salt okunur'); END"_s);
+        test::refuseWrites(db, u"refuse"_s, u"UPDATE"_s, u"Uyeler"_s, u"salt okunur"_s);
         f.start();
         f.window().BtnMenu5Click();
         Dataset &members = f.window().data().qUye();
@@ -156,10 +156,11 @@ private Q_SLOTS:
         QFETCH(bool, refused);
         AppFixture f;
         Connection &db = f.window().data().connection();
+        if (db.isServer())
+            QSKIP("the backup window copies the data folder's files; a server keeps its own");
         db.exec(u"INSERT INTO OkumaSayisi (OgrenciNo, KitapAdi, Sayfa) VALUES (1, 'Eski', 10)"_s);
         if (refused) {
-            db.exec(u"CREATE TRIGGER refuse BEFORE UPDATE ON OkumaSayisi "
-                    u"BEGIN SELECT RAISE(ABORT, 'salt okunur'); END"_s);
+            test::refuseWrites(db, u"refuse"_s, u"UPDATE"_s, u"OkumaSayisi"_s, u"salt okunur"_s);
         }
         f.start();
         f.window().BtnMenu4Click();
@@ -192,6 +193,8 @@ private Q_SLOTS:
     {
         // A new folder before its first close: Belvira.ini has never been written.
         AppFixture f;
+        if (f.window().data().connection().isServer())
+            QSKIP("the backup window copies the data folder's files; a server keeps its own");
         f.start();
         QVERIFY(!QFileInfo::exists(QDir(f.folder()).filePath(u"Belvira.ini"_s)));
         BackupWindow *backup = f.window().runWindows().backup;

@@ -5,6 +5,8 @@
 #include "logindriver.h"
 #include "program.h"
 #include "schoolinfowindow.h"
+#include "storeaddress.h"
+#include "teststore.h"
 
 #include <QDialog>
 #include <QDir>
@@ -192,6 +194,104 @@ private Q_SLOTS:
         const RunWindows &run = window->runWindows();
         QCOMPARE(run.schoolInfo->objectName(), u"TForm3"_s);
         QCOMPARE(run.backup->objectName(), u"TFrmYedek"_s);
+    }
+
+    void databaseOptionRefusesAPasswordOrABadAddress_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("password in the address")
+            << u"postgresql://ali:gizli@okul-sunucu/kitaplik"_s << u"Parola adreste verilmez"_s;
+        QTest::newRow("not a PostgreSQL address")
+            << u"mysql://okul-sunucu/kitaplik"_s << u"biçiminde olmalı"_s;
+        QTest::newRow("no database") << u"postgresql://okul-sunucu"_s << u"veritabanının adı yok"_s;
+    }
+    void databaseOptionRefusesAPasswordOrABadAddress()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, said);
+        QTemporaryDir home;
+        QProcess program;
+        auto env = offscreen();
+        env.insert(u"XDG_DATA_HOME"_s, home.path());
+        program.setProcessEnvironment(env);
+        program.start(QString::fromUtf8(BELVIRA_BINARY), { u"--database"_s, url });
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 2);
+        const QString text = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(text.contains(said), qPrintable(text));
+        // Nothing was started: no data folder was made.
+        QVERIFY(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+
+    void anUnreachableServerAtStartOffersRetryOrTheFiles_data()
+    {
+        QTest::addColumn<QList<QMessageBox::StandardButton>>("answers");
+        QTest::addColumn<bool>("started");
+        QTest::newRow("quit") << QList<QMessageBox::StandardButton> { QMessageBox::Cancel }
+                              << false;
+        QTest::newRow("the files")
+            << QList<QMessageBox::StandardButton> { QMessageBox::No } << true;
+        QTest::newRow("retry, then the files")
+            << QList<QMessageBox::StandardButton> { QMessageBox::Yes, QMessageBox::No } << true;
+    }
+    void anUnreachableServerAtStartOffersRetryOrTheFiles()
+    {
+        QFETCH(QList<QMessageBox::StandardButton>, answers);
+        QFETCH(bool, started);
+        if (test::onTestServer())
+            QSKIP("starts on the data folder's files");
+        QTemporaryDir dir;
+        test::ScriptedDialogs dialogs;
+        for (const auto answer : answers)
+            dialogs.answer(answer);
+        test::whenLoginDialogShown(
+            [](LoginDialog &d) { test::typeLogin(d, u"Admin"_s, u"Vorek"_s); });
+        StoreAddress down;
+        down.kind = StoreAddress::Kind::Server;
+        down.host = u"127.0.0.1"_s;
+        down.port = 1; // nothing listens there
+        down.database = u"kitaplik"_s;
+        int exitCode = -1;
+        auto window = Program::start(dir.path(), &exitCode, down);
+        QCOMPARE(bool(window), started);
+        // One box per attempt, naming the server and the reason, with the three choices.
+        QCOMPARE(dialogs.shown().size(), answers.size() + (started ? 2 : 0));
+        for (int i = 0; i < answers.size(); ++i) {
+            const auto box = dialogs.shown().at(i);
+            QCOMPARE(box.icon, Dialogs::Icon::Critical);
+            QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            QVERIFY2(box.text.contains(down.displayName()), qPrintable(box.text));
+            QVERIFY2(box.text.contains(u"Sunucu çalışmıyor"_s), qPrintable(box.text));
+        }
+        QCOMPARE(QFile::exists(dir.filePath(u"Data.mdb"_s)), started);
+        if (!started) {
+            QCOMPARE(exitCode, 0);
+            return;
+        }
+        QVERIFY(!window->data().connection().isServer());
+        QVERIFY(!window->windowTitle().contains(u"Sunucu"_s));
+    }
+
+    void startOnTheServerNamesItInTheCaption()
+    {
+        if (!test::onTestServer())
+            QSKIP("needs a PostgreSQL test server (BELVIRA_TEST_SERVER)");
+        test::TestStore store;
+        QTemporaryDir dir;
+        test::ScriptedDialogs dialogs;
+        test::whenLoginDialogShown(
+            [](LoginDialog &d) { test::typeLogin(d, u"Admin"_s, u"Vorek"_s); });
+        auto window = Program::start(dir.path(), nullptr, store.address());
+        QVERIFY(window);
+        QVERIFY(window->data().connection().isServer());
+        QVERIFY2(window->windowTitle().contains(u"[Sunucu: "_s + store.address().displayName()),
+            qPrintable(window->windowTitle()));
+        // The first start's box on the server, as on a new data folder; no file was made.
+        QVERIFY(dialogs.texts().first().startsWith(u"Yeni Giriş:"_s));
+        QVERIFY(!QFile::exists(dir.filePath(u"Data.mdb"_s)));
+        QVERIFY(!QFile::exists(dir.filePath(u"User.dat"_s)));
     }
 
     void startFailsWithAMessage_data()

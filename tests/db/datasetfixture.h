@@ -4,6 +4,7 @@
 #include "dataset.h"
 #include "libraryschema.h"
 #include "testdata.h"
+#include "teststore.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -44,9 +45,12 @@ protected:
     void openStore()
     {
         QVERIFY(m_dir.isValid());
+        m_db.reset();
+        m_store.reset();
+        m_store = std::make_unique<TestStore>();
         m_db = std::make_unique<Connection>();
         static int serial = 0;
-        m_db->openSqlite(m_dir.filePath(QStringLiteral("t%1.db").arg(++serial)), libraryTables());
+        m_db->openStore(m_dir.filePath(QStringLiteral("t%1.db").arg(++serial)), libraryTables());
         m_books = std::make_unique<Dataset>(*m_db, QStringLiteral("Query1"));
         m_books->setSql(
             { QStringLiteral("Select * From Liste"), QStringLiteral("Order By DemirbasNo") });
@@ -56,6 +60,7 @@ protected:
     {
         m_books.reset();
         m_db.reset();
+        m_store.reset();
     }
     void addBooks(const QStringList &bookTitles)
     {
@@ -72,6 +77,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    std::unique_ptr<TestStore> m_store;
     std::unique_ptr<Connection> m_db;
     std::unique_ptr<Dataset> m_books;
 };

@@ -1,6 +1,7 @@
 #include "clock.h"
 #include "datasetfixture.h"
 #include "error.h"
+#include "teststore.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -363,8 +364,8 @@ private Q_SLOTS:
     {
         addBooks({ QStringLiteral("A") });
         m_books->open();
-        m_db->exec(QStringLiteral("CREATE TRIGGER no_update BEFORE UPDATE ON Liste "
-                                  "BEGIN SELECT RAISE(ABORT, 'kilitli'); END"));
+        test::refuseWrites(*m_db, QStringLiteral("no_update"), QStringLiteral("UPDATE"),
+            QStringLiteral("Liste"), QStringLiteral("kilitli"));
         m_books->setValue(QStringLiteral("KitapAdi"), QStringLiteral("B"));
         QVERIFY_THROWS_EXCEPTION(DbError, m_books->next());
         QCOMPARE(m_books->state(), Dataset::State::Edit);

@@ -73,7 +73,7 @@ private Q_SLOTS:
         m_books->setSort(QStringLiteral("KitapAdi DESC"));
 
         Connection other;
-        other.openSqlite(m_db->path(), libraryTables());
+        other.openStore(m_db->path(), libraryTables());
         switch (change) {
         case Change::Nothing:
             break;
@@ -104,8 +104,10 @@ private Q_SLOTS:
             break;
         }
         const int readsBefore = m_books->storeReads();
+        // A store that cannot tell whether anything changed (a server) is always read again.
+        const bool storeTells = !m_db->storeStamp().isEmpty();
         m_books->reopen();
-        QCOMPARE(m_books->storeReads() > readsBefore, readAgain);
+        QCOMPARE(m_books->storeReads() > readsBefore, readAgain || !storeTells);
         QCOMPARE(titles(*m_books), expected); // the store's order: the sort is dropped
         QCOMPARE(m_books->recNo(), 1);
 
@@ -134,8 +136,9 @@ private Q_SLOTS:
         loans.open();
         QCOMPARE(loans.asFloat(QStringLiteral("Fark")), 0.0);
         now = now.addDays(3); // the program stayed open over a weekend
+        const bool storeTells = !m_db->storeStamp().isEmpty();
         loans.reopen();
-        QCOMPARE(loans.storeReads(), 1);
+        QCOMPARE(loans.storeReads(), storeTells ? 1 : 2);
         QCOMPARE(loans.asFloat(QStringLiteral("Fark")), 3.0);
 
         // A field declared while closed is in the rows the next open gives.
@@ -162,6 +165,9 @@ private Q_SLOTS:
         // Authors repeat (three of them), titles never do, translators are empty or absent;
         // more distinct titles than the reader keeps for sharing.
         const int books = 3000;
+        if (m_db->isServer())
+            QSKIP("sharing repeated texts is the SQLite reader's own; the server's driver reads "
+                  "plain values");
         m_db->exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
             "INSERT INTO Liste (DemirbasNo, KitapAdi, Yazari, Ceviren) SELECT printf('%05d', i), "

@@ -5,6 +5,7 @@
 #include "librarydata.h"
 #include "libraryschema.h"
 #include "testdata.h"
+#include "teststore.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -115,8 +116,8 @@ private Q_SLOTS:
         test::insertBook(m_data->connection(), QStringLiteral("Liste"), test::fullBook(2));
         m_data->openShared();
         m_data->query1().setRecNo(2);
-        m_data->connection().exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON Liste BEGIN "
-                                                 "SELECT RAISE(ABORT, 'kilitli'); END"));
+        test::refuseWrites(m_data->connection(), QStringLiteral("keep"), QStringLiteral("DELETE"),
+            QStringLiteral("Liste"), QStringLiteral("kilitli"));
 
         QVERIFY_THROWS_EXCEPTION(
             DbError, moveBook(m_data->query1(), m_data->qZayi(), Placement::Append));

@@ -5,6 +5,7 @@
 #include "librarydata.h"
 #include "libraryschema.h"
 #include "testdata.h"
+#include "teststore.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -183,8 +184,7 @@ private Q_SLOTS:
     {
         test::insertBook(m_data->connection(), "Liste", test::fullBook(1));
         m_data->openShared();
-        m_data->connection().exec(
-            "CREATE TRIGGER keep BEFORE DELETE ON Liste BEGIN SELECT RAISE(ABORT, 'kilitli'); END");
+        test::refuseWrites(m_data->connection(), "keep", "DELETE", "Liste", "kilitli");
         QVERIFY_THROWS_EXCEPTION(DbError, circulation::lend(*m_data, 1, "A", today(), today()));
         QCOMPARE(count("Liste"), 1);
         QCOMPARE(count("Odunc"), 0);
@@ -196,8 +196,7 @@ private Q_SLOTS:
     {
         test::insertBook(m_data->connection(), "Odunc", test::fullBook(1));
         m_data->openShared();
-        m_data->connection().exec("CREATE TRIGGER full BEFORE INSERT ON OkumaSayisi "
-                                  "BEGIN SELECT RAISE(ABORT, 'dolu'); END");
+        test::refuseWrites(m_data->connection(), "disk_full", "INSERT", "OkumaSayisi", "dolu");
         QVERIFY_THROWS_EXCEPTION(DbError, circulation::takeBack(*m_data, today()));
         QCOMPARE(count("Odunc"), 1);
         QCOMPARE(count("Liste"), 0);

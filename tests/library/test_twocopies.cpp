@@ -118,8 +118,8 @@ QString dump(Connection &connection)
 {
     QString text;
     for (const char *table : { "Liste", "Odunc", "Zayi", "OkumaSayisi", "Uyeler" }) {
-        QSqlQuery q
-            = connection.query(QString("SELECT rowid, * FROM %1 ORDER BY rowid").arg(table));
+        QSqlQuery q = connection.query(QString("SELECT %2, * FROM %1 ORDER BY %2")
+                                           .arg(table, connection.dialect().rowIdName()));
         while (q.next()) {
             text += table;
             for (int c = 0; c < q.record().count(); ++c)
@@ -211,25 +211,27 @@ private Q_SLOTS:
         const qint64 rowId = source.currentRowId();
         const QVariantMap id { { "id", rowId } };
 
+        const QString rowid = store.dialect().rowIdName();
         switch (other) {
         case OtherCopy::DeletesRow:
-            store.exec(QString("DELETE FROM %1 WHERE rowid = :id").arg(table), id);
+            store.exec(QString("DELETE FROM %1 WHERE %2 = :id").arg(table, rowid), id);
             break;
         case OtherCopy::ChangesRow:
             store.exec(
-                QString("UPDATE %1 SET %2 = 'Başka' WHERE rowid = :id").arg(table, textColumn), id);
+                QString("UPDATE %1 SET %2 = 'Başka' WHERE %3 = :id").arg(table, textColumn, rowid),
+                id);
             break;
         case OtherCopy::ReusesRowId:
             // A row taken away and another put in under the same identity.
-            store.exec(QString("DELETE FROM %1 WHERE rowid = :id").arg(table), id);
-            store.exec(
-                QString("INSERT INTO %1 (rowid, %2) VALUES (:id, 'Başka')").arg(table, textColumn),
+            store.exec(QString("DELETE FROM %1 WHERE %2 = :id").arg(table, rowid), id);
+            store.exec(QString("INSERT INTO %1 (%3, %2) VALUES (:id, 'Başka')")
+                           .arg(table, textColumn, rowid),
                 id);
             break;
         case OtherCopy::HoldsStore:
             store.begin();
             store.exec(
-                QString("UPDATE %1 SET %2 = %2 WHERE rowid = :id").arg(table, textColumn), id);
+                QString("UPDATE %1 SET %2 = %2 WHERE %3 = :id").arg(table, textColumn, rowid), id);
             break;
         }
         QList<bool> waits;
@@ -248,7 +250,10 @@ private Q_SLOTS:
             QCOMPARE(dialogs.shown().first().icon, Dialogs::Icon::Critical);
             QVERIFY2(dialogs.lastText().contains("başka bir Belvira penceresinde kullanılıyor"),
                 qPrintable(dialogs.lastText()));
-            QCOMPARE(waits, (QList<bool> { true, false }));
+            // A file's wait is shown as it happens; a server holds the statement in its own
+            // wait (lock_timeout), which the program cannot watch.
+            if (!store.isServer())
+                QCOMPARE(waits, (QList<bool> { true, false }));
             // What the user asked for can be asked again, and succeeds once the store is free.
             QVERIFY(runGuarded([&] { run(a, move); }));
             return;
@@ -285,7 +290,10 @@ private Q_SLOTS:
         QVERIFY(!runGuarded([&] { circulation::lend(copyB.data(), 8, "Veli", day, day); }));
         QCOMPARE(copyB.numbers("Liste"), QStringList { "0101" });
         QCOMPARE(copyB.numbers("Odunc"), QStringList { "0020" });
-        QCOMPARE(dialogs.lastText(), expectedStaleText("Liste", false));
+        // SQLite gives the returned book the lent one's freed row id (the row "changed"); a
+        // server's identities never repeat (the row is gone).
+        QCOMPARE(
+            dialogs.lastText(), expectedStaleText("Liste", copyB.data().connection().isServer()));
         QCOMPARE(copyB.data().query1().recordCount(), 1);
         QCOMPARE(copyB.data().query1().asString("DemirbasNo"), QString("0101"));
     }

@@ -59,7 +59,8 @@ check "build tree deleted" test ! -e build-package
 depends=$(dpkg-deb -f "$new_deb" Depends)
 echo "Depends: $depends"
 for p in libqt6widgets6 libqt6sql6 libqt6charts6 libsqlite3-0 libcurl4 \
-         libqt6sql6-sqlite qt6-translations-l10n fonts-liberation2 ca-certificates; do
+         libqt6sql6-sqlite libqt6sql6-psql libpq5 qt6-translations-l10n fonts-liberation2 \
+         ca-certificates; do
   check "depends on $p" grep -qE "(^|, )$p( |,|$)" <<<"$depends"
 done
 check "no build packages among the dependencies" \

@@ -21,7 +21,7 @@ AccessFixture::AccessFixture()
         a->setObjectName(name);
         return a;
     };
-    m_connection->openSqlite(path(), {});
+    m_connection->openStore(path(), {});
     m_store = std::make_unique<UserStore>(*m_connection, UserStore::Names {});
     m_control = std::make_unique<UserControl>();
     m_control->setStore(m_store.get());
@@ -43,7 +43,7 @@ QString AccessFixture::path() const
 void AccessFixture::reopen()
 {
     m_connection->close();
-    m_connection->openSqlite(path(), {});
+    m_connection->openStore(path(), {});
 }
 
 void AccessFixture::prepare()
@@ -62,6 +62,10 @@ QStringList AccessFixture::tables() const
 {
     QStringList names = m_connection->tableNames();
     names.removeIf([](const QString &n) { return n.startsWith(u"sqlite_"_s); });
+    // On a server the users share the database with the library.
+    if (m_connection->isServer())
+        names.removeIf(
+            [](const QString &n) { return !n.startsWith(u"UC"_s, Qt::CaseInsensitive); });
     names.sort();
     return names;
 }

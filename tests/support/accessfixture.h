@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "scripteddialogs.h"
+#include "teststore.h"
 #include "usercontrol.h"
 #include "userstore.h"
 
@@ -39,6 +40,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    TestStore m_testStore;
     ScriptedDialogs m_dialogs;
     std::unique_ptr<QMenuBar> m_menuBar;
     std::unique_ptr<Connection> m_connection;

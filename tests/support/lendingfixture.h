@@ -1,6 +1,7 @@
 #pragma once
 
 #include "librarydata.h"
+#include "teststore.h"
 
 #include <QDate>
 #include <QStringList>
@@ -42,6 +43,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    TestStore m_store;
     std::unique_ptr<LibraryData> m_data;
 };
 

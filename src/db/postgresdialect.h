@@ -1,0 +1,65 @@
+#pragma once
+
+#include "dialect.h"
+
+namespace belvira {
+
+/**
+ * The PostgreSQL dialect: a server a whole school shares. Tables and columns keep the names
+ * of the embedded store (unquoted, so the server keeps them in small letters and every
+ * statement of the program finds them whatever their case); each table carries one more
+ * column, the row identity, which no result shows.
+ */
+class PostgresDialect : public Dialect
+{
+public:
+    /** server: how messages name the server ("dbname (host:port)"). */
+    explicit PostgresDialect(QString server = {});
+
+    /** The ICU collation that orders text in the Turkish alphabet. */
+    static QString collation();
+    /** The SQL expression that folds a text column the way turkishFold() folds text. */
+    static QString foldedExpression(const QString &column);
+
+    QString driverName() const override;
+    QString createTable(const TableDef &table) const override;
+    QStringList createFoldedIndexes(
+        const QString &table, const QStringList &columns) const override;
+    QString foldedPrefixCondition(
+        const QString &column, const QString &loParam, const QString &hiParam) const override;
+    std::pair<QString, QString> foldedPrefixBounds(const QString &prefix) const override;
+    QString foldedValue(const QString &column) const override;
+    QString turkishOrder(const QString &column) const override;
+    QStringList createOrderIndexes(
+        const QString &table, const QVector<FieldDef> &columns) const override;
+    QString integerTextPrefixCondition(const QString &column, const QString &param) const override;
+    QString integerTextPrefixValue(const QString &prefix) const override;
+    QString selectWithRowId(const QString &sql, QString *table) const override;
+    QString rowIdColumn() const override;
+    QString rowIdName() const override;
+    QString resultColumnName(const QString &storeName, int index) const override;
+    QVariant dateToStore(const QDate &date) const override;
+    QDate dateFromStore(const QVariant &value) const override;
+    DbError storeError(const QString &nativeCode, const QString &text, bool write) const override;
+    void installBusyWait(const QSqlDatabase &db, BusyWait *wait) const override;
+    bool connectionLost(const QSqlDatabase &db) const override;
+    bool readsForwardOnly() const override;
+    QString connectionLostCode() const override;
+    StoreCheck checkStore(const QSqlDatabase &db) const override;
+    QString beginStatement(bool readOnly) const override;
+    QString returningRowId() const override;
+
+    /**
+     * A table or column name as the program spells it, for a name the server gives back in
+     * small letters (it keeps unquoted names so); other names as they are.
+     */
+    static QString knownName(const QString &storeName);
+
+    /** The Turkish reason for a failed connection, from libpq's text. */
+    static QString connectionReason(const QString &text);
+
+private:
+    QString m_server;
+};
+
+} // namespace belvira

@@ -229,7 +229,7 @@ void Dataset::removeFromView(int viewIndex)
         if (placed)
             excludePlacedRows();
         else
-            m_window->invalidate();
+            m_window->rowGone();
     } else {
         m_rows[m_view[viewIndex]].deleted = true;
         m_asRead = false;

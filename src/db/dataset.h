@@ -254,7 +254,7 @@ private:
     /** Shows row at viewIndex in place of what stood there, until the order is made anew. */
     void placeRow(int viewIndex, Row row, bool inserted);
     void dropPlacedRows();
-    void excludePlacedRows();
+    void excludePlacedRows(int countChange = 0);
     int viewIndexOfWindowRow(int windowIndex) const;
     int windowedLocate(int field, const QVariant &value, bool partial);
     std::optional<int> windowedPosition(qint64 rowId);

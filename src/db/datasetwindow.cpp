@@ -201,9 +201,12 @@ void Dataset::placeRow(int viewIndex, Row row, bool inserted)
     auto it = std::find_if(m_placed.begin(), m_placed.end(),
         [viewIndex](const PlacedRow &p) { return p.at >= viewIndex; });
     const int pos = int(std::distance(m_placed.begin(), it));
+    int countChange = 0;
     if (!inserted && it != m_placed.end() && it->at == viewIndex) {
         it->row = std::move(row);
     } else {
+        if (!inserted)
+            countChange = -1; // a row of the window leaves it for a place of its own
         // A new row pushes the rows from its place on down by one; a row of the window
         // posted here leaves the window and takes its own place.
         if (inserted) {
@@ -218,30 +221,34 @@ void Dataset::placeRow(int viewIndex, Row row, bool inserted)
         const qint64 rowId = m_placed[pos].row.rowId;
         Q_EMIT aboutToReset();
         m_placed.clear();
+        m_forgotten.clear();
+        m_window->invalidate();
         excludePlacedRows();
         m_current = m_window->positionOf(rowId).value_or(viewSize() > 0 ? 0 : -1);
         Q_EMIT reset();
         Q_EMIT currentChanged(recNo());
         return;
     }
-    excludePlacedRows();
+    excludePlacedRows(countChange);
 }
 
 void Dataset::dropPlacedRows()
 {
+    // The rows go back into the order; the caller has the window read anew.
     m_placed.clear();
     m_forgotten.clear();
+    m_window->invalidate();
     excludePlacedRows();
 }
 
-void Dataset::excludePlacedRows()
+void Dataset::excludePlacedRows(int countChange)
 {
     QVector<qint64> ids = m_forgotten;
     for (const PlacedRow &p : m_placed) {
         if (p.row.rowId != 0)
             ids.append(p.row.rowId);
     }
-    m_window->exclude(ids);
+    m_window->exclude(ids, countChange);
 }
 
 int Dataset::windowedLocate(int field, const QVariant &value, bool partial)

@@ -121,18 +121,32 @@ void RowWindow::setCondition(const QString &condition, const QVariantMap &params
     invalidate();
 }
 
-void RowWindow::exclude(const QVector<qint64> &rowIds)
+void RowWindow::exclude(const QVector<qint64> &rowIds, int countChange)
 {
     if (rowIds == m_excluded)
         return;
     m_excluded = rowIds;
-    invalidate();
+    m_blocks.clear();
+    m_lastFetched = -2;
+    m_readAhead = 1;
+    if (m_count)
+        *m_count = std::max(0, *m_count + countChange);
+}
+
+void RowWindow::rowGone()
+{
+    m_blocks.clear();
+    m_lastFetched = -2;
+    m_readAhead = 1;
+    if (m_count)
+        *m_count = std::max(0, *m_count - 1);
 }
 
 void RowWindow::invalidate()
 {
     m_count.reset();
     m_blocks.clear();
+    m_readInTransaction = false;
     m_lastFetched = -2;
     m_readAhead = 1;
 }
@@ -223,8 +237,9 @@ void RowWindow::dropRolledBackReads()
     if (m_connection.rollbacks() == m_rollbacks)
         return;
     // A row read inside a transaction may since have been rolled back, or a deleted one
-    // put back.
-    if (m_count || !m_blocks.empty())
+    // put back. What was read before it began still holds (and stays shown when the
+    // rollback came from a server that went away).
+    if (m_readInTransaction)
         invalidate();
     m_rollbacks = m_connection.rollbacks();
 }
@@ -236,6 +251,7 @@ int RowWindow::count()
         const QVariant n = m_connection.scalar(
             QStringLiteral("SELECT COUNT(*) FROM ") + m_table + whereClause(), allParams());
         m_count = n.toInt();
+        m_readInTransaction = m_readInTransaction || m_connection.inTransaction();
         if (m_counted)
             m_counted();
     }
@@ -279,6 +295,7 @@ void RowWindow::fetch(int firstBlock, int blocks)
         params);
     if (reversed)
         std::reverse(rows.begin(), rows.end());
+    m_readInTransaction = m_readInTransaction || m_connection.inTransaction();
     // Another program may have removed rows since they were counted: the blocks hold what
     // there is, and a row past them reads as empty.
     for (int b = 0; b < blocks; ++b) {

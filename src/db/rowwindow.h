@@ -56,8 +56,16 @@ public:
     void setOrder(int field, bool descending);
     /** An extra condition on the rows (the dataset's record filter); empty for none. */
     void setCondition(const QString &condition, const QVariantMap &params);
-    /** Leaves these rows out of the count and the blocks. */
-    void exclude(const QVector<qint64> &rowIds);
+    /**
+     * Leaves these rows out of the count and the blocks. countChange is what that does to
+     * the count (-1 for a row of the window now left out; 0 for a row the store did not
+     * have when it was counted): nothing is read for it, so that it can be done inside a
+     * transaction the store has given up.
+     */
+    void exclude(const QVector<qint64> &rowIds, int countChange);
+    /** A row of the window went from the store: the count is one less, the blocks are read again.
+     */
+    void rowGone();
 
     int count();
     /** The count when it was read already; nothing otherwise (it is not read for this). */
@@ -114,6 +122,7 @@ private:
     std::optional<int> m_count;
     std::function<void()> m_counted;
     quint64 m_rollbacks = 0; ///< the connection's rollbacks when the first held read was made
+    bool m_readInTransaction = false; ///< something held was read inside a transaction
     std::map<int, Block> m_blocks;
     std::uint64_t m_uses = 0;
     int m_lastFetched = -2; ///< the block read last: the next one is read ahead more

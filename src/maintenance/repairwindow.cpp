@@ -134,7 +134,8 @@ void RepairWindow::closeEvent(QCloseEvent *event)
 
 bool RepairWindow::closeProgram()
 {
-    const bool closed = !m_closeProgram || m_closeProgram();
+    // On a server the program went on beside the repair: closing the window closes just it.
+    const bool closed = m_server.isServer() || !m_closeProgram || m_closeProgram();
     if (closed)
         hide();
     return closed;

@@ -1,6 +1,7 @@
 #include "datasetmodel.h"
 
 #include "dataset.h"
+#include "error.h"
 #include "fieldtext.h"
 
 #include <QBrush>
@@ -240,7 +241,16 @@ void DatasetModel::resolveFields()
 
 int DatasetModel::datasetRowCount() const
 {
-    return (m_dataset && m_dataset->isActive()) ? m_dataset->shownRecordCount() : 0;
+    if (!m_dataset || !m_dataset->isActive())
+        return 0;
+    try {
+        return m_dataset->shownRecordCount();
+    } catch (const DbError &error) {
+        // Views ask from their painting: a list the store cannot count now shows no rows.
+        qWarning("%s: kayıtlar sayılamadı: %s", qPrintable(m_dataset->objectName()),
+            qPrintable(error.message()));
+        return 0;
+    }
 }
 
 void DatasetModel::resetAll()

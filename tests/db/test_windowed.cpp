@@ -185,17 +185,25 @@ private Q_SLOTS:
         addBooks({ QStringLiteral("Armut"), QStringLiteral("Dut") });
         m_books->open();
         m_books->close();
-        sqlite3 *other = nullptr;
-        QCOMPARE(sqlite3_open(m_db->path().toUtf8().constData(), &other), SQLITE_OK);
-        char *error = nullptr;
-        const int rc = sqlite3_exec(other,
-            "INSERT INTO Liste (DemirbasNo, KitapAdi) VALUES ('0100', 'Çilek');"
-            "UPDATE Liste SET KitapAdi = 'ıhlamur' WHERE KitapAdi = 'Dut';",
-            nullptr, nullptr, &error);
-        const QString message = QString::fromUtf8(error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(other);
-        QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+        const char *changes = "INSERT INTO Liste (DemirbasNo, KitapAdi) VALUES ('0100', 'Çilek');"
+                              "UPDATE Liste SET KitapAdi = 'ıhlamur' WHERE KitapAdi = 'Dut';";
+        if (m_db->isServer()) {
+            // On a server the other program is any other session.
+            Connection other;
+            other.openServer(m_db->address(), {});
+            for (const QString &statement :
+                QString::fromUtf8(changes).split(u';', Qt::SkipEmptyParts))
+                other.exec(statement);
+        } else {
+            sqlite3 *other = nullptr;
+            QCOMPARE(sqlite3_open(m_db->path().toUtf8().constData(), &other), SQLITE_OK);
+            char *error = nullptr;
+            const int rc = sqlite3_exec(other, changes, nullptr, nullptr, &error);
+            const QString message = QString::fromUtf8(error ? error : "");
+            sqlite3_free(error);
+            sqlite3_close(other);
+            QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+        }
         m_books->open();
         m_books->setSort(QStringLiteral("KitapAdi ASC"));
         QCOMPARE(titles(*m_books),
@@ -213,12 +221,17 @@ private Q_SLOTS:
         QTest::newRow("group") << QStringLiteral(
             "SELECT KitapAdi, COUNT(*) FROM Liste GROUP BY KitapAdi");
         QTest::newRow("join") << QStringLiteral("SELECT * FROM Liste JOIN Zayi ON 1 = 0");
-        QTest::newRow("not a table of the store") << QStringLiteral("SELECT * FROM sqlite_master");
+        QTest::newRow("not a table of the schema") << QStringLiteral("SELECT * FROM Yabanci");
     }
     void otherShapesAreReadWhole()
     {
         QFETCH(QString, sql);
         addBooks({ QStringLiteral("Armut") });
+        if (sql.contains(QStringLiteral("Yabanci"))) {
+            if (m_db->isServer())
+                QSKIP("a table without the server's row identity is not the program's");
+            m_db->exec(QStringLiteral("CREATE TABLE Yabanci (Ad VARCHAR(10))"));
+        }
         m_books->setSql({ sql });
         m_books->open();
         QVERIFY(!m_books->isWindowed());

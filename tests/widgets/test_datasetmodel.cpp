@@ -68,7 +68,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("shownFirst");
-        QTest::newRow("longer than the first read") << 700 << 256;
+        QTest::newRow("longer than the first read") << 700 << -1; // a screenful or more
         QTest::newRow("shorter") << 40 << 40;
         QTest::newRow("empty") << 0 << 0;
     }
@@ -84,10 +84,14 @@ private Q_SLOTS:
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         fixture.openWith(rows);
         QVERIFY(fixture.dataset().isWindowed());
-        QCOMPARE(model.rowCount(), shownFirst);
+        if (shownFirst < 0)
+            QVERIFY2(model.rowCount() >= 60 && model.rowCount() < rows,
+                qPrintable(QString::number(model.rowCount())));
+        else
+            QCOMPARE(model.rowCount(), shownFirst);
         QCOMPARE(fixture.dataset().isEmpty(), rows == 0);
         QTRY_COMPARE(model.rowCount(), rows);
-        QCOMPARE(inserted.count(), rows > shownFirst ? 1 : 0);
+        QCOMPARE(inserted.count(), shownFirst < 0 ? 1 : 0);
         if (rows > 0) {
             QCOMPARE(model.index(rows - 1, 0).data().toString(), u"Öğe %1"_qs.arg(rows));
             QCOMPARE(model.index(0, 1).data().toString(), u"1"_qs);

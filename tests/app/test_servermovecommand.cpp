@@ -1,6 +1,10 @@
 #include "connection.h"
+#include "dataset.h"
+#include "librarydata.h"
 #include "libraryschema.h"
+#include "searches.h"
 #include "servermovecommand.h"
+#include "teststore.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -115,6 +119,60 @@ private Q_SLOTS:
         Connection server;
         server.openSqlite(m_server->filePath(u"kitaplik.db"_s), libraryTables());
         QCOMPARE(server.scalar(u"SELECT COUNT(*) FROM Liste"_s).toInt(), 1500);
+    }
+
+    // A class's files on a real server: Turkish letters, the code page's other characters
+    // and dates arrive as they were, and the program on the server finds them.
+    void aClassMovesToARealServer()
+    {
+        if (!test::onTestServer())
+            QSKIP("needs the test server (BELVIRA_TEST_SERVER)");
+        const QString title = u"Çalıkuşu — İĞÜŞÖÇ ığüşöç â €"_s;
+        {
+            Connection library;
+            library.openSqlite(m_folder->filePath(u"Data.mdb"_s), libraryTables());
+            library.exec(u"INSERT INTO Liste (DemirbasNo, KitapAdi, Yazari) VALUES "
+                         u"('X1', :title, 'Reşat Nuri Güntekin')"_s,
+                { { u"title"_s, title } });
+            library.exec(u"INSERT INTO Odunc (OgrenciNo, OgrenciAdi, ATarih, VTarih, DemirbasNo, "
+                         u"KitapAdi) VALUES (7, 'Ayşe Işık', '2026-03-01', '2026-03-16', 'X2', "
+                         u"'Yaprak Dökümü')"_s);
+        }
+        test::TestStore server; // a fresh database, and the program's store from here on
+        std::FILE *out = std::tmpfile();
+        std::FILE *err = std::tmpfile();
+        const int status
+            = moveToServerCommand(m_folder->path(), server.address().toUrl(), out, err);
+        const QString printed = readBack(out);
+        const QString said = readBack(err);
+        std::fclose(out);
+        std::fclose(err);
+        QVERIFY2(status == 0, qPrintable(said));
+        QVERIFY2(printed.contains(u"  Liste: 1501 kayıt; sunucuda önce 0, sonra 1501\n"_s),
+            qPrintable(printed));
+
+        LibraryData data(m_folder->path());
+        QVERIFY(data.connection().isServer());
+        data.openShared();
+        QCOMPARE(data.query1().recordCount(), 1501);
+        searchBooks(data.query1(), BookCriterion::Title, u"çALI"_s);
+        QCOMPARE(data.query1().recordCount(), 1);
+        QCOMPARE(data.query1().asString(u"KitapAdi"_s), title);
+        QCOMPARE(data.query1().asString(u"Yazari"_s), u"Reşat Nuri Güntekin"_s);
+        Dataset &loans = data.qOdunc();
+        loans.open();
+        QCOMPARE(loans.recordCount(), 1);
+        QCOMPARE(loans.asString(u"OgrenciAdi"_s), u"Ayşe Işık"_s);
+        QCOMPARE(loans.asDate(u"ATarih"_s), QDate(2026, 3, 1));
+        QCOMPARE(loans.asDate(u"VTarih"_s), QDate(2026, 3, 16));
+
+        // Moved once: a second move finds the tables full and writes nothing.
+        out = std::tmpfile();
+        err = std::tmpfile();
+        QCOMPARE(moveToServerCommand(m_folder->path(), server.address().toUrl(), out, err), 1);
+        std::fclose(out);
+        std::fclose(err);
+        QCOMPARE(data.connection().scalar(u"SELECT COUNT(*) FROM Liste"_s).toInt(), 1501);
     }
 
     void theProgramRefusesWhatItCannotDo_data()

@@ -23,8 +23,10 @@ int main(int argc, char **argv)
         Connection source;
         source.openSqlite(dir.filePath(QStringLiteral("Data.mdb")), libraryTables());
         generateCatalogue(source, { books, books / 10, books / 10, books });
+        // The target: an SQLite file, or a fresh database on BELVIRA_BENCH_SERVER.
+        BenchStore store;
         Connection target;
-        target.openSqlite(dir.filePath(QStringLiteral("hedef.db")), libraryTables());
+        target.openStore(dir.filePath(QStringLiteral("hedef.db")), libraryTables());
         int reports = 0;
         const double ms = timeMs([&] {
             copyStores({ { &source, &target, libraryTables() } }, [&](qint64, qint64) {
@@ -32,8 +34,10 @@ int main(int argc, char **argv)
                 return true;
             });
         });
-        report(QStringLiteral("copy Data.mdb to an empty SQLite store (%1 books)").arg(books), ms,
-            "ms");
+        report(QStringLiteral("copy Data.mdb to an empty %1 store (%2 books)")
+                   .arg(store.name())
+                   .arg(books),
+            ms, "ms");
         report(QStringLiteral("progress reports"), reports, "");
     }
     return 0;

@@ -80,6 +80,30 @@ QString Dialect::foldedEqualValue(const QString &text) const
     return turkishFold(text);
 }
 
+QString Dialect::integerTextPrefixValue(const QString &prefix) const
+{
+    return prefix;
+}
+
+QString Dialect::selectWithRowId(const QString &sql, QString *table) const
+{
+    static const QRegularExpression plainSelect(
+        QStringLiteral(R"(^\s*select\s+\*\s+from\s+([A-Za-z_][A-Za-z0-9_]*)\s*(,?))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression joins(
+        QStringLiteral(R"(\bjoin\b)"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = plainSelect.match(sql);
+    // Only a plain one-table result set is editable.
+    if (!m.hasMatch() || !m.captured(2).isEmpty() || joins.match(sql).hasMatch())
+        return {};
+    if (table)
+        *table = m.captured(1);
+    const int star = sql.indexOf(QLatin1Char('*'));
+    QString rewritten = sql;
+    rewritten.replace(star, 1, QStringLiteral("%1 AS %2, *").arg(rowIdName(), rowIdColumn()));
+    return rewritten;
+}
+
 QString Dialect::orderExpression(const QString &column, FieldType type) const
 {
     return type == FieldType::Text || type == FieldType::Memo ? turkishOrder(column) : column;

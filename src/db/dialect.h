@@ -121,15 +121,16 @@ public:
     /** Same as foldedPrefixCondition() but for an integer column's decimal text. */
     virtual QString integerTextPrefixCondition(
         const QString &column, const QString &param) const = 0;
-    virtual QString integerTextPrefixValue(const QString &prefix) const = 0;
+    virtual QString integerTextPrefixValue(const QString &prefix) const;
 
     /**
      * Rewrites a plain "SELECT * FROM table ..." so that the result also carries the row
      * identity as its first column named rowIdColumn(). Returns an empty string when the
      * statement is not of that shape (the result set is then read-only).
      */
-    virtual QString selectWithRowId(const QString &sql, QString *table) const = 0;
-    virtual QString rowIdColumn() const = 0;
+    virtual QString selectWithRowId(const QString &sql, QString *table) const;
+    /** The name the row identity takes in a result (see selectWithRowId()). */
+    QString rowIdColumn() const { return QStringLiteral("belvira_rowid"); }
     virtual QString rowIdName() const = 0;
 
     /** The name the program uses for a result column the store left unnamed. */

@@ -184,34 +184,6 @@ QString PostgresDialect::integerTextPrefixCondition(
         .arg(column, param);
 }
 
-QString PostgresDialect::integerTextPrefixValue(const QString &prefix) const
-{
-    return prefix;
-}
-
-QString PostgresDialect::selectWithRowId(const QString &sql, QString *table) const
-{
-    static const QRegularExpression plainSelect(
-        QStringLiteral(R"(^\s*select\s+\*\s+from\s+([A-Za-z_][A-Za-z0-9_]*)\s*(,?))"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression joins(
-        QStringLiteral(R"(\bjoin\b)"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = plainSelect.match(sql);
-    if (!m.hasMatch() || !m.captured(2).isEmpty() || joins.match(sql).hasMatch())
-        return {};
-    if (table)
-        *table = m.captured(1);
-    const int star = sql.indexOf(QLatin1Char('*'));
-    QString rewritten = sql;
-    rewritten.replace(star, 1, QStringLiteral("%1 AS %2, *").arg(rowIdName(), rowIdColumn()));
-    return rewritten;
-}
-
-QString PostgresDialect::rowIdColumn() const
-{
-    return QStringLiteral("belvira_rowid");
-}
-
 QString PostgresDialect::rowIdName() const
 {
     return QStringLiteral("belvira_id");

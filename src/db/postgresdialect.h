@@ -33,9 +33,6 @@ public:
     QStringList createOrderIndexes(
         const QString &table, const QVector<FieldDef> &columns) const override;
     QString integerTextPrefixCondition(const QString &column, const QString &param) const override;
-    QString integerTextPrefixValue(const QString &prefix) const override;
-    QString selectWithRowId(const QString &sql, QString *table) const override;
-    QString rowIdColumn() const override;
     QString rowIdName() const override;
     QString resultColumnName(const QString &storeName, int index) const override;
     QVariant dateToStore(const QDate &date) const override;

@@ -195,30 +195,6 @@ QString SqliteDialect::integerTextPrefixCondition(const QString &column, const Q
     return QStringLiteral("substr(CAST(%1 AS TEXT), 1, length(:%2)) = :%2").arg(column, param);
 }
 
-QString SqliteDialect::integerTextPrefixValue(const QString &prefix) const
-{
-    return prefix;
-}
-
-QString SqliteDialect::selectWithRowId(const QString &sql, QString *table) const
-{
-    static const QRegularExpression plainSelect(
-        QStringLiteral(R"(^\s*select\s+\*\s+from\s+([A-Za-z_][A-Za-z0-9_]*)\s*(,?))"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression joins(
-        QStringLiteral(R"(\bjoin\b)"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = plainSelect.match(sql);
-    // Only a plain one-table result set is editable.
-    if (!m.hasMatch() || !m.captured(2).isEmpty() || joins.match(sql).hasMatch())
-        return {};
-    if (table)
-        *table = m.captured(1);
-    const int star = sql.indexOf(QLatin1Char('*'));
-    QString rewritten = sql;
-    rewritten.replace(star, 1, QStringLiteral("rowid AS %1, *").arg(rowIdColumn()));
-    return rewritten;
-}
-
 QString SqliteDialect::beginStatement(bool readOnly) const
 {
     // IMMEDIATE takes the write lock at once: waiting for another copy happens here, and a
@@ -230,11 +206,6 @@ QString SqliteDialect::groupedValue(const QString &column) const
 {
     // SQLite takes a bare column from one of the group's rows.
     return column;
-}
-
-QString SqliteDialect::rowIdColumn() const
-{
-    return QStringLiteral("belvira_rowid");
 }
 
 QString SqliteDialect::rowIdName() const

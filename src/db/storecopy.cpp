@@ -7,6 +7,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <memory>
 
 namespace belvira {
@@ -97,7 +98,9 @@ public:
             if (!field.calculated)
                 isDate.append(field.type == FieldType::Date);
         }
-        BulkInserter insert(*m_store.target, m_table.name, columns);
+        // Many rows to a statement: a server answers each one over the network.
+        BulkInserter insert(*m_store.target, m_table.name, columns,
+            std::clamp(30000 / std::max(1, int(columns.size())), 1, 500));
         // In the order the rows were added, so that an unsorted list shows them as before.
         QSqlQuery rows = m_store.source->query(u"SELECT %1 FROM %2 ORDER BY %3"_s.arg(
             columns.join(u','), m_table.name, m_store.source->dialect().rowIdName()));
@@ -115,6 +118,7 @@ public:
             if (progress && done % kProgressStep == 0 && !progress(done, total))
                 throw DbError(u"Aktarma durduruldu."_s, DbError::Kind::Refused);
         }
+        insert.finish();
     }
 
 private:

@@ -1,3 +1,4 @@
+#include "bulkinserter.h"
 #include "connection.h"
 #include "error.h"
 #include "libraryschema.h"
@@ -27,6 +28,40 @@ private:
     }
 
 private Q_SLOTS:
+    // Rows sent many to a statement arrive all, in order, the last part by finish().
+    void bulkInsertsInBatches_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("perStatement");
+        QTest::newRow("one a statement") << 7 << 1;
+        QTest::newRow("none") << 0 << 50;
+        QTest::newRow("fewer than a batch") << 49 << 50;
+        QTest::newRow("whole batches") << 100 << 50;
+        QTest::newRow("batches and a rest") << 123 << 50;
+    }
+    void bulkInsertsInBatches()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, perStatement);
+        Connection db;
+        db.openSqlite(m_dir.filePath(QStringLiteral("bulk%1-%2.db").arg(rows).arg(perStatement)),
+            libraryTables());
+        Transaction tx(db);
+        BulkInserter insert(db, QStringLiteral("Uyeler"),
+            { QStringLiteral("UyeNo"), QStringLiteral("UyeAdi") }, perStatement);
+        for (int n = 1; n <= rows; ++n)
+            insert.insert({ n, QStringLiteral("Üye %1").arg(n) });
+        insert.finish();
+        tx.commit();
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Uyeler")).toInt(), rows);
+        QSqlQuery q = db.query(QStringLiteral("SELECT UyeNo, UyeAdi FROM Uyeler ORDER BY rowid"));
+        for (int n = 1; n <= rows; ++n) {
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), n);
+            QCOMPARE(q.value(1).toString(), QStringLiteral("Üye %1").arg(n));
+        }
+    }
+
     void schemaHasTheFiveTablesInDeclaredOrder_data()
     {
         QTest::addColumn<QString>("table");

@@ -72,10 +72,6 @@ public:
     /** CREATE TABLE statement for a table definition. */
     virtual QString createTable(const TableDef &table) const = 0;
 
-    /** Indexes the store wants for fast prefix search on the given text columns. */
-    virtual QStringList createFoldedIndexes(
-        const QString &table, const QStringList &columns) const = 0;
-
     /**
      * A condition that is true when the Turkish-case-folded value of column starts with the
      * folded prefix bound to :lo / :hi (see foldedPrefixBounds()).

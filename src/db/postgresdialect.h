@@ -23,8 +23,8 @@ public:
 
     QString driverName() const override;
     QString createTable(const TableDef &table) const override;
-    QStringList createFoldedIndexes(
-        const QString &table, const QStringList &columns) const override;
+    /** The indexes of the prefix search on these text columns (part of the order indexes). */
+    QStringList createFoldedIndexes(const QString &table, const QStringList &columns) const;
     QString foldedPrefixCondition(
         const QString &column, const QString &loParam, const QString &hiParam) const override;
     std::pair<QString, QString> foldedPrefixBounds(const QString &prefix) const override;

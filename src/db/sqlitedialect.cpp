@@ -164,16 +164,6 @@ QStringList SqliteDialect::createOrderIndexes(
     return statements;
 }
 
-QStringList SqliteDialect::createFoldedIndexes(
-    const QString &table, const QStringList &columns) const
-{
-    // The prefix search runs on the order's index (see foldedPrefixCondition()).
-    QVector<FieldDef> texts;
-    for (const QString &column : columns)
-        texts.append({ column, FieldType::Text, 0, false });
-    return createOrderIndexes(table, texts);
-}
-
 QString SqliteDialect::foldedPrefixCondition(
     const QString &column, const QString &loParam, const QString &hiParam) const
 {

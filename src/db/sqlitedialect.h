@@ -10,8 +10,6 @@ class SqliteDialect : public Dialect
 public:
     QString driverName() const override;
     QString createTable(const TableDef &table) const override;
-    QStringList createFoldedIndexes(
-        const QString &table, const QStringList &columns) const override;
     QString foldedPrefixCondition(
         const QString &column, const QString &loParam, const QString &hiParam) const override;
     std::pair<QString, QString> foldedPrefixBounds(const QString &prefix) const override;

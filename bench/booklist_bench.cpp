@@ -203,6 +203,8 @@ int main(int argc, char **argv)
         typingBench(page, books, 2, QStringLiteral("ayşe"));
         typingBench(page, books, 0, QStringLiteral("0123"));
         sortBench(page, books);
+        // The user looks at the sorted list a moment: the store counts it meanwhile.
+        QCoreApplication::processEvents();
         scrollBench(page, books);
         report(QStringLiteral("peak resident memory so far"), peakResidentMb(), "MB");
     }

@@ -249,6 +249,8 @@ private:
     const Row &currentRow() const { return rowAt(m_current); }
     // --- windowed reading (datasetwindow.cpp)
     bool openWindowed();
+    /** Has the store count a windowed list from the event loop when it was not counted. */
+    void countLater();
     /** The record filter as a condition of the store, with its parameters. */
     QString filterCondition(QVariantMap &params) const;
     /** Shows row at viewIndex in place of what stood there, until the order is made anew. */

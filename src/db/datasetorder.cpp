@@ -172,7 +172,8 @@ void Dataset::setSort(const QString &expression)
         m_window->setOrder(trimmed.isEmpty() ? -1 : fieldIndex(parts.value(0)),
             parts.value(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
         const std::optional<int> at = rowId ? windowedPosition(rowId) : std::nullopt;
-        m_current = at ? *at : (viewSize() > 0 ? 0 : -1);
+        m_current = at ? *at : (isEmpty() ? -1 : 0);
+        countLater();
         Q_EMIT reset();
         Q_EMIT currentChanged(recNo());
         return;
@@ -243,9 +244,10 @@ void Dataset::setFiltered(bool on)
         const QString condition = m_filtered ? filterCondition(params) : QString();
         m_window->setCondition(condition, params);
         const std::optional<int> at = rowId ? windowedPosition(rowId) : std::nullopt;
-        m_current = at ? *at : (viewSize() > 0 ? 0 : -1);
+        m_current = at ? *at : (isEmpty() ? -1 : 0);
         m_bof = true;
-        m_eof = viewSize() == 0;
+        m_eof = m_current < 0;
+        countLater();
         Q_EMIT reset();
         Q_EMIT currentChanged(recNo());
         return;

@@ -36,6 +36,24 @@ const Dataset::Row &Dataset::rowAt(int viewIndex) const
     return m_window->row(viewIndex - before);
 }
 
+void Dataset::countLater()
+{
+    if (!m_window || m_window->knownCount())
+        return;
+    // The rows shown first are on the screen by then; the scroll bar and the counts follow.
+    QTimer::singleShot(0, this, [this, serial = m_windowSerial] {
+        if (!m_window || serial != m_windowSerial)
+            return;
+        try {
+            m_window->count();
+        } catch (const DbError &error) {
+            // Counted when it is next needed; the rows shown stay.
+            qWarning("%s: kayıtlar sayılamadı: %s", qPrintable(objectName()),
+                qPrintable(error.message()));
+        }
+    });
+}
+
 std::optional<int> Dataset::knownRecordCount() const
 {
     if (!m_window)
@@ -141,19 +159,7 @@ bool Dataset::openWindowed()
                 },
                 Qt::QueuedConnection);
         });
-        if (!m_window->knownCount()) {
-            QTimer::singleShot(0, this, [this, serial] {
-                if (!m_window || serial != m_windowSerial)
-                    return;
-                try {
-                    m_window->count();
-                } catch (const DbError &error) {
-                    // Counted when it is next needed; the rows shown stay.
-                    qWarning("%s: kayıtlar sayılamadı: %s", qPrintable(objectName()),
-                        qPrintable(error.message()));
-                }
-            });
-        }
+        countLater();
     } catch (...) {
         m_window.reset();
         m_state = State::Inactive;

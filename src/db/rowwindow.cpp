@@ -11,9 +11,9 @@
 namespace belvira {
 
 namespace {
-constexpr int kBlockRows = 128;
+constexpr int kBlockRows = 64;
 constexpr int kMaxReadAhead = 64; ///< blocks read at once while a list is walked from start to end
-constexpr std::size_t kMaxBlocks = 96; ///< about 12,000 rows held at most
+constexpr std::size_t kMaxBlocks = 192; ///< about 12,000 rows held at most
 
 /** Reads rows into DatasetRow: the identity first, then the columns in the window's types. */
 class WindowSink : public ResultSink

@@ -96,6 +96,13 @@ private Q_SLOTS:
             QCOMPARE(model.index(rows - 1, 0).data().toString(), u"Öğe %1"_qs.arg(rows));
             QCOMPARE(model.index(0, 1).data().toString(), u"1"_qs);
         }
+        // Ordered anew (a title click), the list is counted again the same way.
+        fixture.dataset().setSort(u"Sayi DESC"_qs);
+        QTRY_COMPARE(model.rowCount(), rows);
+        if (rows > 0) {
+            QCOMPARE(model.index(0, 1).data().toString(), QString::number(rows));
+            QCOMPARE(model.index(rows - 1, 1).data().toString(), u"1"_qs);
+        }
     }
 
     void showsFieldsAsText()

@@ -204,7 +204,10 @@ int main(int argc, char **argv)
         typingBench(page, books, 0, QStringLiteral("0123"));
         sortBench(page, books);
         // The user looks at the sorted list a moment: the store counts it meanwhile.
-        QCoreApplication::processEvents();
+        QElapsedTimer moment;
+        moment.start();
+        while (moment.elapsed() < 100)
+            QCoreApplication::processEvents();
         scrollBench(page, books);
         report(QStringLiteral("peak resident memory so far"), peakResidentMb(), "MB");
     }

@@ -80,6 +80,22 @@ QString Dialect::foldedEqualValue(const QString &text) const
     return turkishFold(text);
 }
 
+QString Dialect::createTable(const TableDef &table) const
+{
+    QStringList columns;
+    for (const FieldDef &f : table.fields) {
+        if (!f.calculated) {
+            columns.append(f.name + QLatin1Char(' ') + columnType(f)
+                + (f.primaryKey     ? QStringLiteral(" NOT NULL PRIMARY KEY")
+                        : f.notNull ? QStringLiteral(" NOT NULL")
+                                    : QString()));
+        }
+    }
+    columns += hiddenColumns();
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+        .arg(table.name, columns.join(QStringLiteral(", ")));
+}
+
 QString Dialect::integerTextPrefixValue(const QString &prefix) const
 {
     return prefix;

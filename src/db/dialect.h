@@ -70,7 +70,11 @@ public:
     virtual QString driverName() const = 0;
 
     /** CREATE TABLE statement for a table definition. */
-    virtual QString createTable(const TableDef &table) const = 0;
+    QString createTable(const TableDef &table) const;
+    /** The store's type of a column of the schema. */
+    virtual QString columnType(const FieldDef &field) const = 0;
+    /** Columns the store adds at the end of every table, beyond the schema's (none). */
+    virtual QStringList hiddenColumns() const { return {}; }
 
     /**
      * A condition that is true when the Turkish-case-folded value of column starts with the

@@ -22,7 +22,8 @@ public:
     static QString foldedExpression(const QString &column);
 
     QString driverName() const override;
-    QString createTable(const TableDef &table) const override;
+    QString columnType(const FieldDef &field) const override;
+    QStringList hiddenColumns() const override;
     /** The indexes of the prefix search on these text columns (part of the order indexes). */
     QStringList createFoldedIndexes(const QString &table, const QStringList &columns) const;
     QString foldedPrefixCondition(

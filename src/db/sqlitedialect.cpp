@@ -21,22 +21,6 @@ const std::pair<QChar, QChar> kTurkishCapitals[] = {
 // prefix + this character.
 const QString kMaxChar = QString::fromUcs4(U"\U0010FFFF");
 
-QString sqlType(const FieldDef &field)
-{
-    switch (field.type) {
-    case FieldType::Text:
-        return QStringLiteral("VARCHAR(%1)").arg(field.size);
-    case FieldType::Integer:
-        return QStringLiteral("INTEGER");
-    case FieldType::Float:
-        return QStringLiteral("DOUBLE");
-    case FieldType::Date:
-        return QStringLiteral("DATE");
-    case FieldType::Memo:
-        return QStringLiteral("TEXT");
-    }
-    return QStringLiteral("TEXT");
-}
 } // namespace
 
 QString turkishFold(const QString &text)
@@ -62,19 +46,21 @@ QString SqliteDialect::driverName() const
     return QStringLiteral("QSQLITE");
 }
 
-QString SqliteDialect::createTable(const TableDef &table) const
+QString SqliteDialect::columnType(const FieldDef &field) const
 {
-    QStringList columns;
-    for (const FieldDef &f : table.fields) {
-        if (!f.calculated) {
-            columns.append(f.name + QLatin1Char(' ') + sqlType(f)
-                + (f.primaryKey     ? QStringLiteral(" NOT NULL PRIMARY KEY")
-                        : f.notNull ? QStringLiteral(" NOT NULL")
-                                    : QString()));
-        }
+    switch (field.type) {
+    case FieldType::Text:
+        return QStringLiteral("VARCHAR(%1)").arg(field.size);
+    case FieldType::Integer:
+        return QStringLiteral("INTEGER");
+    case FieldType::Float:
+        return QStringLiteral("DOUBLE");
+    case FieldType::Date:
+        return QStringLiteral("DATE");
+    case FieldType::Memo:
+        return QStringLiteral("TEXT");
     }
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
-        .arg(table.name, columns.join(QStringLiteral(", ")));
+    return QStringLiteral("TEXT");
 }
 
 QString SqliteDialect::foldedExpression(const QString &column)

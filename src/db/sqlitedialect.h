@@ -9,7 +9,7 @@ class SqliteDialect : public Dialect
 {
 public:
     QString driverName() const override;
-    QString createTable(const TableDef &table) const override;
+    QString columnType(const FieldDef &field) const override;
     QString foldedPrefixCondition(
         const QString &column, const QString &loParam, const QString &hiParam) const override;
     std::pair<QString, QString> foldedPrefixBounds(const QString &prefix) const override;

@@ -249,6 +249,9 @@ QByteArray write(const QVector<QStringList> &rows, const QVector<bool> &numericC
     static const QRegularExpression plainNumber(u"^[+-]?[0-9]+([.,][0-9]+)?$"_s);
     QString text;
     for (const QStringList &row : rows) {
+        // A row of one empty field is not a blank line: written as "" it is read back.
+        if (row.size() == 1 && row.first().isEmpty())
+            text.append(u"\"\""_s);
         for (int i = 0; i < row.size(); ++i) {
             if (i > 0)
                 text.append(u';');

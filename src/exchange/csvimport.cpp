@@ -153,7 +153,7 @@ QString CsvImport::fileProblem() const
             known.append(c.label);
         return u"Dosyanın ilk satırındaki başlıklarda '%1' sütunu yok; bu sütun olmadan satırlar "
                u"aktarılamaz.\nDosyanın başlıkları: %2\nBilinen sütun başlıkları: %3"_s.arg(
-            m_target.columns.at(key).label, titles.join(u", "_s), known.join(u", "_s));
+                   m_target.columns.at(key).label, titles.join(u", "_s), known.join(u", "_s));
     }
     if (!hasDataRows())
         return u"Dosyada başlık satırından başka satır yok: aktarılacak satır yok."_s;

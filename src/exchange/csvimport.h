@@ -57,9 +57,9 @@ public:
     void setMapping(int targetColumn, int fileColumn);
 
     /**
-     * Checks every record against the store: as many fields as the header, a required key, numbers that are whole and fit in
-     * 32 bits, texts that fit their column and code page 1254, keys not repeated in the file
-     * or already in the store. Reads the store's keys; throws DbError.
+     * Checks every record against the store: as many fields as the header, a required key, numbers
+     * that are whole and fit in 32 bits, texts that fit their column and code page 1254, keys not
+     * repeated in the file or already in the store. Reads the store's keys; throws DbError.
      */
     void validate();
     /** The rows that cannot be imported, in the order of the file. */

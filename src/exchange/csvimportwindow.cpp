@@ -175,7 +175,8 @@ bool CsvImportWindow::loadFile(const QString &path)
     }
     if (!m_import.load(file.readAll())) {
         dialogs().error(parentWidget(),
-            u"\"%1\" içe aktarılamaz.\n%2"_s.arg(QDir::toNativeSeparators(path), m_import.refusal()),
+            u"\"%1\" içe aktarılamaz.\n%2"_s.arg(
+                QDir::toNativeSeparators(path), m_import.refusal()),
             windowTitle());
         return false;
     }
@@ -226,7 +227,8 @@ void CsvImportWindow::refresh()
     else if (bad == 0)
         m_summary->setText(u"%1 satır aktarılmaya hazır."_s.arg(good));
     else
-        m_summary->setText(u"%1 satır aktarılmaya hazır, %2 satırda hata var."_s.arg(good).arg(bad));
+        m_summary->setText(
+            u"%1 satır aktarılmaya hazır, %2 satırda hata var."_s.arg(good).arg(bad));
     m_importButton->setEnabled(good > 0);
 }
 
@@ -247,7 +249,8 @@ void CsvImportWindow::showPreview()
         m_preview->setItem(r, 0, new QTableWidgetItem(QString::number(record.line)));
         for (int c = 0; c < columns.size(); ++c) {
             const int f = m_import.mapping().at(c);
-            QString text = f >= 0 ? csv::unneutralised(record.fields.value(f)).trimmed() : QString();
+            QString text
+                = f >= 0 ? csv::unneutralised(record.fields.value(f)).trimmed() : QString();
             if (text.size() > kPreviewChars)
                 text = text.left(kPreviewChars) + u'…';
             m_preview->setItem(r, c + 1, new QTableWidgetItem(text));

@@ -276,8 +276,9 @@ private Q_SLOTS:
             << QString("Sevgili öğretmenim\nKitapları yarın getiririm\n").toUtf8() << true
             << "Dosya bir liste değil: hiçbir satırında noktalı virgül, virgül ya da sekmeyle "
                "ayrılmış sütunlar yok.";
-        const QString bookColumns = "Bilinen sütun başlıkları: D.baş No, Kitabın Adı, Yazarı, "
-                                    "Çeviren, Türü, Cilt S., Adet, B. Yılı, Fiyatı, Ebatları, Sayfası";
+        const QString bookColumns
+            = "Bilinen sütun başlıkları: D.baş No, Kitabın Adı, Yazarı, "
+              "Çeviren, Türü, Cilt S., Adet, B. Yılı, Fiyatı, Ebatları, Sayfası";
         QTest::newRow("a header that names no known column")
             << QString("Kod;Başlık;Müellif\n1;Çalıkuşu;Reşat Nuri\n").toUtf8() << true
             << "Dosyanın ilk satırındaki başlıklarda 'D.baş No' sütunu yok; bu sütun olmadan "
@@ -291,11 +292,12 @@ private Q_SLOTS:
         const QString empty = "Dosya boş: içinde aktarılacak satır yok.";
         QTest::newRow("empty") << QByteArray() << true << empty;
         QTest::newRow("a byte-order mark and blank lines") << kBom + "\r\n\r\n" << false << empty;
-        const QString headerOnly = "Dosyada başlık satırından başka satır yok: aktarılacak satır yok.";
-        QTest::newRow("a header alone") << QByteArray("DemirbasNo;KitapAdi\r\n") << true
-                                        << headerOnly;
-        QTest::newRow("a header and empty rows") << kMemberHeader + ";;;\n;;;\n" << false
-                                                 << headerOnly;
+        const QString headerOnly
+            = "Dosyada başlık satırından başka satır yok: aktarılacak satır yok.";
+        QTest::newRow("a header alone")
+            << QByteArray("DemirbasNo;KitapAdi\r\n") << true << headerOnly;
+        QTest::newRow("a header and empty rows") << kMemberHeader + ";;;\n;;;\n"
+                                                 << false << headerOnly;
     }
     void refusedFiles()
     {
@@ -325,17 +327,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("written"); // the cell as the file holds it
         QTest::newRow("a link") << "=HYPERLINK(\"http://ornek.test\";\"Tıkla\")"
                                 << "'=HYPERLINK(\"http://ornek.test\";\"Tıkla\")";
-        QTest::newRow("plus") << "+90 555 0000" << "'+90 555 0000";
-        QTest::newRow("minus") << "-Şiirler-" << "'-Şiirler-";
-        QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
-        QTest::newRow("tab") << "\tGizli" << "'\tGizli";
-        QTest::newRow("carriage return") << "\r=1+1" << "'\r=1+1";
-        QTest::newRow("an apostrophe before a letter") << "'Tırnaklı Başlık" << "'Tırnaklı Başlık";
-        QTest::newRow("an apostrophe before a formula") << "'=A1" << "''=A1";
-        QTest::newRow("two apostrophes before a formula") << "''-x" << "'" "''-x";
-        QTest::newRow("apostrophes alone") << "''" << "''";
-        QTest::newRow("a formula sign inside") << "Bir = İki" << "Bir = İki";
-        QTest::newRow("plain") << "Çalıkuşu" << "Çalıkuşu";
+        QTest::newRow("plus") << "+90 555 0000"
+                              << "'+90 555 0000";
+        QTest::newRow("minus") << "-Şiirler-"
+                               << "'-Şiirler-";
+        QTest::newRow("at") << "@SUM(A1)"
+                            << "'@SUM(A1)";
+        QTest::newRow("tab") << "\tGizli"
+                             << "'\tGizli";
+        QTest::newRow("carriage return") << "\r=1+1"
+                                         << "'\r=1+1";
+        QTest::newRow("an apostrophe before a letter") << "'Tırnaklı Başlık"
+                                                       << "'Tırnaklı Başlık";
+        QTest::newRow("an apostrophe before a formula") << "'=A1"
+                                                        << "''=A1";
+        QTest::newRow("two apostrophes before a formula") << "''-x"
+                                                          << "'"
+                                                             "''-x";
+        QTest::newRow("apostrophes alone") << "''"
+                                           << "''";
+        QTest::newRow("a formula sign inside") << "Bir = İki"
+                                               << "Bir = İki";
+        QTest::newRow("plain") << "Çalıkuşu"
+                               << "Çalıkuşu";
     }
     void formulaCellsAreNeutralised()
     {
@@ -344,9 +358,9 @@ private Q_SLOTS:
         QCOMPARE(csv::neutralised(cell), written);
         QCOMPARE(csv::unneutralised(written), cell);
         // The file holds the neutralised cell; a number in a numeric column stays a number.
-        const QByteArray file = csv::write({ { "D.baş No", "Kitabın Adı", "Sayfası" },
-                                               { "-7", cell, "-5" } },
-            { false, false, true });
+        const QByteArray file
+            = csv::write({ { "D.baş No", "Kitabın Adı", "Sayfası" }, { "-7", cell, "-5" } },
+                { false, false, true });
         const csv::Table table = csv::parse(file, csv::Encoding::Utf8, u';');
         QCOMPARE(table.badLines.size(), 0);
         QCOMPARE(table.records.size(), 2);
@@ -356,9 +370,9 @@ private Q_SLOTS:
         // Read back by the import, the title is the list's again.
         Store s;
         CsvImport import(s.data.connection(), ImportTarget::books());
-        QVERIFY(import.load(csv::write({ { "D.baş No", "Kitabın Adı", "Sayfası" },
-                                             { "1", cell, "-5" } },
-            { false, false, true })));
+        QVERIFY(import.load(
+            csv::write({ { "D.baş No", "Kitabın Adı", "Sayfası" }, { "1", cell, "-5" } },
+                { false, false, true })));
         import.validate();
         QCOMPARE(errorTexts(import), QStringList {});
         QCOMPARE(import.run(), 1);

@@ -163,8 +163,9 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray() << "Dosya boş: içinde aktarılacak satır yok.";
         QTest::newRow("header alone") << QString("Üye No;Adı Soyadı\r\n").toUtf8()
                                       << "Dosyada başlık satırından başka satır yok";
-        QTest::newRow("unknown header") << QString("Kod;Başlık;Müellif\n1;Ali;Veli\n").toUtf8()
-                                        << "Dosyanın ilk satırındaki başlıklarda 'Üye No' sütunu yok";
+        QTest::newRow("unknown header")
+            << QString("Kod;Başlık;Müellif\n1;Ali;Veli\n").toUtf8()
+            << "Dosyanın ilk satırındaki başlıklarda 'Üye No' sütunu yok";
     }
     void refusedFileIsToldAndNotOffered()
     {

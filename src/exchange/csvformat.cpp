@@ -115,11 +115,36 @@ qsizetype lineEnd(const char *data, qsizetype size, qsizetype from)
     return end;
 }
 
-/** Why the record starting at recordLine failed at failLine (0: the file ended first). */
-QString quoteProblem(int recordLine, int failLine)
+/**
+ * The line of the quote still open at the end of a file whose record starts at from, on line
+ * line: the record may hold closed quoted fields on its first lines.
+ */
+int openQuoteLine(const char *data, qsizetype size, qsizetype from, int line)
 {
-    if (failLine == 0)
+    bool quoted = false;
+    int opened = line;
+    for (qsizetype i = from; i < size; ++i) {
+        if (data[i] == '"') {
+            quoted = !quoted;
+            if (quoted)
+                opened = line;
+        } else if (data[i] == '\n' || (data[i] == '\r' && (i + 1 >= size || data[i + 1] != '\n'))) {
+            ++line;
+        }
+    }
+    return opened;
+}
+
+/**
+ * Why the record starting at recordLine failed at failLine, or (failLine 0) why it was still
+ * open at the end of the file, where its quote opened on openLine.
+ */
+QString quoteProblem(int recordLine, int failLine, int openLine)
+{
+    if (failLine == 0 && openLine == recordLine)
         return u"bu satırda açılan tırnak (\") dosyanın sonuna kadar kapanmıyor"_s;
+    if (failLine == 0)
+        return u"%1. satırda açılan tırnak (\") dosyanın sonuna kadar kapanmıyor"_s.arg(openLine);
     if (failLine == recordLine) {
         return u"tırnak (\") yanlış yerde: tırnakla başlayan bir alan tırnak ve ardından "
                u"ayırıcıyla bitmeli, alanın içindeki tırnaklar çift (\"\") yazılmalı"_s;
@@ -227,9 +252,13 @@ Table parse(const QByteArray &bytes, Encoding encoding, QChar separator)
         csv_free(&parser);
         if (failLine < 0)
             break;
-        table.badLines.append({ state.recordLine, quoteProblem(state.recordLine, failLine) });
+        const qsizetype recordStart = lineStarts.at(state.recordLine - 1);
+        const int openLine
+            = failLine == 0 ? openQuoteLine(data, size, recordStart, state.recordLine) : 0;
+        table.badLines.append(
+            { state.recordLine, quoteProblem(state.recordLine, failLine, openLine) });
         firstLine = state.recordLine + 1;
-        from = lineEnd(data, size, lineStarts.at(state.recordLine - 1));
+        from = lineEnd(data, size, recordStart);
     }
     return table;
 }

@@ -175,6 +175,15 @@ private Q_SLOTS:
                    "3: bu satırda açılan tırnak (\") 4. satırda yanlış yerde kapanıyor",
                    "4: tırnak (\") yanlış yerde: tırnakla başlayan bir alan tırnak ve ardından "
                    "ayırıcıyla bitmeli, alanın içindeki tırnaklar çift (\"\") yazılmalı" };
+        QTest::newRow("a quote that never closes after a closed one")
+            << kMemberHeader
+                + QString("70;Ece;\"Köy\r\nYolu\";\"Kitabı yırttı\r\n"
+                          "71;Ali;Köy;\r\n")
+                      .toUtf8()
+            << false << ";" << QStringList { "71|Ali|Köy|" }
+            << QStringList { "2: 3. satırda açılan tırnak (\") dosyanın sonuna kadar kapanmıyor",
+                   "3: tırnak (\") yanlış yerde: tırnakla başlayan bir alan tırnak ve ardından "
+                   "ayırıcıyla bitmeli, alanın içindeki tırnaklar çift (\"\") yazılmalı" };
         QTest::newRow("fields longer than their columns, 8 MiB among them")
             << kMemberHeader + "60;" + QString(4 * 1024 * 1024, QChar(0x015E)).toUtf8()
                 + ";Merkez;\n61;Ece;Köy;" + QByteArray(65536, 'n') + "\n" + QByteArray(64, '9')

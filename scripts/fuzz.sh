@@ -37,6 +37,7 @@ cmake --build build-fuzz --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp"
 found=()
 for name in "${names[@]}"; do
   corpus=tests/fuzz/corpus/$name
@@ -48,9 +49,11 @@ for name in "${names[@]}"; do
   cp -r "$corpus"/. "$scratch"/
   seeds=("$scratch")
   [ -d "$regressions" ] && seeds+=("$regressions")
+  options=()
+  [ -f "tests/fuzz/$name.dict" ] && options+=(-dict="tests/fuzz/$name.dict")
   echo "== fuzz_$name: $seconds s"
   if ! build-fuzz/tests/fuzz/fuzz_"$name" -max_total_time="$seconds" -timeout=10 \
-      -rss_limit_mb=2048 -artifact_prefix="$findings/" "${seeds[@]}" 2>"$findings/log.txt"; then
+      -rss_limit_mb=2048 -artifact_prefix="$findings/" "${options[@]}" "${seeds[@]}" 2>"$findings/log.txt"; then
     tail -n 40 "$findings/log.txt"
     found+=("$name")
   else

@@ -351,8 +351,7 @@ private Q_SLOTS:
         for (int day = 0; day < 3; ++day) {
             if (day > 0)
                 addBooks(100 * day, 3);
-            QCOMPARE(
-                int(AutoBackup::runIfDue(data(), settings, QDate(2026, 2, 27).addDays(day)).result),
+            QCOMPARE(int(AutoBackup::run(data(), settings, QDate(2026, 2, 27).addDays(day)).result),
                 int(AutoBackup::Result::Done));
         }
         addBooks(900, 1);

@@ -3,6 +3,7 @@
 // the program open, and the next start's start page shows it; a clock set back behind the
 // kept backups neither removes the backup just taken nor names one that is gone.
 #include "appfixture.h"
+#include "autobackup.h"
 #include "backupsettingsfile.h"
 #include "clock.h"
 #include "databasefile.h"
@@ -19,6 +20,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
+#include <QThread>
+#include <atomic>
 
 using namespace belvira;
 using namespace belvira::test;
@@ -126,6 +130,47 @@ private Q_SLOTS:
             qPrintable(last->text()));
         f.dialogs().answer(QMessageBox::Yes);
         QVERIFY(next.close());
+    }
+
+    void anotherCopyTakingTheBackupIsWaitedFor()
+    {
+        if (test::onTestServer())
+            QSKIP("the automatic backup copies the data folder's files; none on a server");
+        AppFixture f;
+        const QString backups = QDir(f.folder()).filePath("Yedekler");
+        QVERIFY(QDir().mkpath(backups));
+        // Another copy of the program on this folder is taking its backup at this moment.
+        class OtherCopy : public QThread
+        {
+        public:
+            explicit OtherCopy(const QString &path)
+                : m_path(path)
+            {
+            }
+            std::atomic<bool> locked { false };
+
+        protected:
+            void run() override
+            {
+                QLockFile lock(m_path);
+                locked = lock.tryLock(0);
+                QThread::msleep(700);
+            }
+
+        private:
+            QString m_path;
+        } other(QDir(backups).filePath(AutoBackup::lockFileName()));
+        other.start();
+        QTRY_VERIFY(other.locked || other.isFinished());
+        QVERIFY(other.locked);
+        f.dialogs().answer(QMessageBox::Yes);
+        QVERIFY(f.window().close());
+        other.wait();
+        // Nothing but the exit question: no failure is told, and this copy's backup is there.
+        QCOMPARE(f.dialogs().texts(), QStringList { "Programdan çıkmak istiyor musunuz?" });
+        QCOMPARE(datedFolders(backups), QStringList { "2026-03-02" });
+        QCOMPARE(record(f.folder()).folder, QDir(backups).filePath("2026-03-02"));
+        QVERIFY(record(f.folder()).failure.isEmpty());
     }
 
     void noBackupWhenStayingOrSwitchedOff()

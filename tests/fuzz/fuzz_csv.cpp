@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 using namespace belvira;
 
@@ -23,14 +22,9 @@ void require(bool condition, const char *what)
     }
 }
 
-/** An empty store, made once for the whole run. */
+/** An empty store, made once for the whole run (after the application object). */
 Connection &store()
 {
-    static int argc = 1;
-    static char name[] = "fuzz_csv";
-    static char *argv[] = { name, nullptr };
-    static std::unique_ptr<QCoreApplication> app(
-        QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv));
     static QTemporaryDir dir;
     static LibraryData data(dir.path());
     return data.connection();
@@ -79,6 +73,14 @@ void checkRecords(const QByteArray &bytes)
     }
 }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    // The store's driver is a plugin: Qt finds it once an application object stands.
+    static QCoreApplication app(*argc, *argv);
+    store();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,6 +3,7 @@
 #include "error.h"
 #include "postgresdialect.h"
 #include "sqlitedialect.h"
+#include "userstoreschema.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace belvira {
 
@@ -117,11 +119,10 @@ void Connection::checkOrCreateSchema(const QString &where)
     // holds some of them, since that would hide a damaged or foreign one.
     QStringList present = storeTables();
     if (isServer() && !m_schema.isEmpty()) {
+        refuseOtherProgramsTables(where);
         // The users' tables share the server's database with the library: the library is
         // set up in a database that holds them alone.
-        present.removeIf([](const QString &name) {
-            return name.startsWith(QLatin1String("uc"), Qt::CaseInsensitive);
-        });
+        present.removeIf([this](const QString &name) { return !table(name); });
     }
     if (present.isEmpty()) {
         if (!m_schema.isEmpty())
@@ -199,6 +200,8 @@ void Connection::openServer(
         if (m_readOnly)
             exec(QStringLiteral("SET default_transaction_read_only = on"));
         if (m_readOnly) {
+            if (!m_schema.isEmpty())
+                refuseOtherProgramsTables(name);
             const QStringList problems = schemaProblems();
             if (!problems.isEmpty())
                 throw StoreDamagedError(name, problems, holdsForeignTables());
@@ -260,14 +263,27 @@ QStringList Connection::schemaProblems() const
     return problems;
 }
 
+void Connection::refuseOtherProgramsTables(const QString &where) const
+{
+    // A server's database is shared with nothing but the program's own tables: a database
+    // that holds any other is another program's, even when its names look like ours.
+    QStringList problems;
+    for (const QString &name : storeTables()) {
+        if (!isProgramTable(name))
+            problems.append(QStringLiteral("'%1' tablosu Belvira'nın değil (başka bir programın "
+                                           "tablosu)")
+                                .arg(name));
+    }
+    if (!problems.isEmpty())
+        throw StoreDamagedError(where, problems + schemaProblems(), true);
+}
+
 bool Connection::holdsForeignTables() const
 {
     QStringList present = storeTables();
     if (isServer()) {
-        // The users' tables share the server's database with the library.
-        present.removeIf([](const QString &name) {
-            return name.startsWith(QLatin1String("uc"), Qt::CaseInsensitive);
-        });
+        return std::any_of(present.cbegin(), present.cend(),
+            [](const QString &name) { return !isProgramTable(name); });
     }
     if (present.isEmpty())
         return false;

@@ -53,11 +53,7 @@ QString PostgresDialect::knownName(const QString &storeName)
 {
     static const QHash<QString, QString> names = [] {
         QHash<QString, QString> map;
-        QVector<TableDef> tables = libraryTables();
-        tables += { userTableDef(QStringLiteral("UCCadUser")),
-            rightsTableDef(QStringLiteral("UCCadPerm")), logTableDef(QStringLiteral("UCLog")),
-            lastIdTableDef(QStringLiteral("UCLastId")),
-            grantedTableDef(QStringLiteral("UCGranted")) };
+        const QVector<TableDef> tables = libraryTables() + userStoreTables();
         for (const TableDef &table : tables) {
             map.insert(table.name.toLower(), table.name);
             for (const FieldDef &field : table.fields)

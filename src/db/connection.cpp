@@ -197,6 +197,17 @@ void Connection::openServer(
                               .arg(name),
                 DbError::Kind::Refused);
         }
+        {
+            // Who the session is, for the texts that name a missing right.
+            QSqlQuery who = query(
+                QStringLiteral("SELECT current_user, current_schema(), quote_ident(current_user), "
+                               "quote_ident(current_schema())"));
+            if (who.next()) {
+                static_cast<PostgresDialect &>(*m_dialect)
+                    .setSession(who.value(0).toString(), who.value(1).toString(),
+                        who.value(2).toString(), who.value(3).toString());
+            }
+        }
         if (m_readOnly)
             exec(QStringLiteral("SET default_transaction_read_only = on"));
         if (m_readOnly) {
@@ -216,6 +227,14 @@ void Connection::openServer(
 
 void Connection::createSchema()
 {
+    if (isServer()
+        && !scalar(QStringLiteral("SELECT COALESCE(has_schema_privilege(current_schema(), "
+                                  "'CREATE'), false)"))
+                .toBool()) {
+        // Said before anything is tried, with the right that is missing and how to grant it.
+        throw DbError(static_cast<const PostgresDialect &>(*m_dialect).missingCreateRight(),
+            DbError::Kind::Refused);
+    }
     Transaction tx(*this);
     for (const TableDef &table : m_schema)
         exec(m_dialect->createTable(table));
@@ -469,10 +488,15 @@ void Connection::fail(const QSqlQuery &q, const QString &sql) const
 {
     static const QRegularExpression reading(
         QStringLiteral(R"(^\s*(select|pragma|with)\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression creating(QStringLiteral(R"(^\s*create\s+(temp\w*\s+)?table\b)"),
+        QRegularExpression::CaseInsensitiveOption);
     const bool write = !reading.match(sql).hasMatch();
     if (m_dialect->connectionLost(database()))
         throw m_dialect->storeError(
             m_dialect->connectionLostCode(), errorText(q.lastError()), write);
+    if (creating.match(sql).hasMatch())
+        throw m_dialect->tableCreationError(
+            q.lastError().nativeErrorCode(), errorText(q.lastError()));
     throw m_dialect->storeError(q.lastError().nativeErrorCode(), errorText(q.lastError()), write);
 }
 

@@ -47,9 +47,10 @@ public:
      * side. A database without any table (or with the users' tables alone) gets every table
      * of schema; one that lacks some table or column of schema (or the row identity), or
      * holds any table that is not exactly one of the program's (isProgramTable()), is left
-     * untouched: StoreDamagedError (foreign for the latter). An empty schema checks nothing. A server that cannot be reached or
-     * refuses the login: DbError of kind Disconnected, naming the server and the reason.
-     * ReadOnly: the session writes nothing, and missing tables are an error all the same.
+     * untouched: StoreDamagedError (foreign for the latter). An empty schema checks nothing. A
+     * server that cannot be reached or refuses the login: DbError of kind Disconnected, naming the
+     * server and the reason. ReadOnly: the session writes nothing, and missing tables are an error
+     * all the same.
      */
     void openServer(const StoreAddress &address, const QVector<TableDef> &schema,
         OpenMode mode = OpenMode::ReadWrite);

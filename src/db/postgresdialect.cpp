@@ -297,6 +297,42 @@ DbError PostgresDialect::storeError(
     return DbError(withStoreText(server + reason, text), kind);
 }
 
+void PostgresDialect::setSession(const QString &user, const QString &schema,
+    const QString &quotedUser, const QString &quotedSchema)
+{
+    m_user = user;
+    m_quotedUser = quotedUser;
+    if (!schema.isEmpty()) {
+        m_schema = schema;
+        m_quotedSchema = quotedSchema;
+    }
+}
+
+QString PostgresDialect::missingCreateRight() const
+{
+    const QString server = m_server.isEmpty() ? QString() : m_server + QStringLiteral(": ");
+    const QString who = m_user.isEmpty()
+        ? QStringLiteral("Sunucudaki kullanıcının")
+        : QStringLiteral("Sunucudaki \"%1\" kullanıcısının").arg(m_user);
+    const QString grantee = m_quotedUser.isEmpty() ? QStringLiteral("<kullanıcı>") : m_quotedUser;
+    return server
+        + QStringLiteral(
+            "%1 veritabanının \"%2\" şemasında tablo oluşturma izni (CREATE) yok; "
+            "Belvira'nın tabloları oluşturulamadı, hiçbir şey yazılmadı.\n"
+            "Sunucunun yöneticisi bu izni veritabanına bağlanıp şu komutla verebilir:\n"
+            "GRANT CREATE ON SCHEMA %3 TO %4;")
+              .arg(who, m_schema, m_quotedSchema, grantee);
+}
+
+DbError PostgresDialect::tableCreationError(const QString &nativeCode, const QString &text) const
+{
+    // insufficient_privilege while making a table: the right the schema withholds is CREATE,
+    // not a right on any table.
+    if (nativeCode.trimmed() == QLatin1String("42501"))
+        return DbError(withStoreText(missingCreateRight(), text), DbError::Kind::WriteFailed);
+    return storeError(nativeCode, text, true);
+}
+
 void PostgresDialect::installBusyWait(const QSqlDatabase &db, BusyWait *wait) const
 {
     // A row another program holds in an open transaction is waited for this long, then the

@@ -346,8 +346,8 @@ private Q_SLOTS:
         test::TestStore store;
         {
             Connection raw;
-            raw.openServer(store.address(), setup.value(0) == "<library>" ? libraryTables()
-                                                                          : QVector<TableDef> {});
+            raw.openServer(store.address(),
+                setup.value(0) == "<library>" ? libraryTables() : QVector<TableDef> {});
             for (const QString &sql : setup) {
                 if (sql != "<library>")
                     raw.exec(sql);

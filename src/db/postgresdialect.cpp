@@ -15,8 +15,8 @@ namespace belvira {
 
 namespace {
 // The Turkish capitals turkishFold() folds besides A to Z ('I' to dotless ı, not i).
-const QString kCapitals = QStringLiteral("IİÇĞÖŞÜ");
-const QString kSmalls = QStringLiteral("ıiçğöşü");
+const QString kCapitals = QStringLiteral("IİÇĞÖŞÜÂÎÛ");
+const QString kSmalls = QStringLiteral("ıiçğöşüâîû");
 
 // The largest code point: in the byte order of UTF-8, every folded text that starts with a
 // prefix sorts below prefix + this character.
@@ -110,8 +110,11 @@ QStringList PostgresDialect::createFoldedIndexes(
 {
     QStringList statements;
     for (const QString &column : columns) {
-        statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2_fold ON %1 ((%3))")
-                              .arg(table, column, foldedExpression(column)));
+        // The fold of earlier versions left Â, Î and Û as they were: its index goes.
+        statements.append(QStringLiteral("DROP INDEX IF EXISTS ix_%1_%2_fold").arg(table, column));
+        statements.append(
+            QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2_casefold ON %1 ((%3))")
+                .arg(table, column, foldedExpression(column)));
     }
     return statements;
 }
@@ -137,7 +140,9 @@ QString PostgresDialect::foldedValue(const QString &column) const
 
 QString PostgresDialect::turkishOrder(const QString &column) const
 {
-    return column + QStringLiteral(" COLLATE ") + collation();
+    // ICU takes a capital Î as I with a circumflex, and in Turkish I is the capital of
+    // dotless ı: "MİLLÎ" would come before "Milli". Turkish writes Î for î, an i.
+    return QStringLiteral("translate(%1, 'Î', 'î') COLLATE %2").arg(column, collation());
 }
 
 QStringList PostgresDialect::createOrderIndexes(
@@ -151,9 +156,14 @@ QStringList PostgresDialect::createOrderIndexes(
         if (f.type == FieldType::Memo || f.calculated)
             continue; // long notes are sorted rarely and would make a large index
         const bool text = f.type == FieldType::Text;
+        if (text) {
+            // The order of earlier versions took a capital Î for a dotless ı: its index goes.
+            statements.append(
+                QStringLiteral("DROP INDEX IF EXISTS ix_%1_%2_order").arg(table, f.name));
+        }
         statements.append(
             QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2%3 ON %1 (%4 NULLS FIRST, %5)")
-                .arg(table, f.name, text ? QStringLiteral("_order") : QString(),
+                .arg(table, f.name, text ? QStringLiteral("_tr") : QString(),
                     orderExpression(f.name, f.type), rowIdName()));
         if (text)
             statements += createFoldedIndexes(table, { f.name });

@@ -3,6 +3,7 @@
 #include "error.h"
 #include "postgresdialect.h"
 #include "sqlitedialect.h"
+#include "userstoreschema.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace belvira {
 
@@ -117,11 +119,10 @@ void Connection::checkOrCreateSchema(const QString &where)
     // holds some of them, since that would hide a damaged or foreign one.
     QStringList present = storeTables();
     if (isServer() && !m_schema.isEmpty()) {
+        refuseOtherProgramsTables(where);
         // The users' tables share the server's database with the library: the library is
         // set up in a database that holds them alone.
-        present.removeIf([](const QString &name) {
-            return name.startsWith(QLatin1String("uc"), Qt::CaseInsensitive);
-        });
+        present.removeIf([this](const QString &name) { return !table(name); });
     }
     if (present.isEmpty()) {
         if (!m_schema.isEmpty())
@@ -196,9 +197,22 @@ void Connection::openServer(
                               .arg(name),
                 DbError::Kind::Refused);
         }
+        {
+            // Who the session is, for the texts that name a missing right.
+            QSqlQuery who = query(
+                QStringLiteral("SELECT current_user, current_schema(), quote_ident(current_user), "
+                               "quote_ident(current_schema())"));
+            if (who.next()) {
+                static_cast<PostgresDialect &>(*m_dialect)
+                    .setSession(who.value(0).toString(), who.value(1).toString(),
+                        who.value(2).toString(), who.value(3).toString());
+            }
+        }
         if (m_readOnly)
             exec(QStringLiteral("SET default_transaction_read_only = on"));
         if (m_readOnly) {
+            if (!m_schema.isEmpty())
+                refuseOtherProgramsTables(name);
             const QStringList problems = schemaProblems();
             if (!problems.isEmpty())
                 throw StoreDamagedError(name, problems, holdsForeignTables());
@@ -213,6 +227,14 @@ void Connection::openServer(
 
 void Connection::createSchema()
 {
+    if (isServer()
+        && !scalar(QStringLiteral("SELECT COALESCE(has_schema_privilege(current_schema(), "
+                                  "'CREATE'), false)"))
+                .toBool()) {
+        // Said before anything is tried, with the right that is missing and how to grant it.
+        throw DbError(static_cast<const PostgresDialect &>(*m_dialect).missingCreateRight(),
+            DbError::Kind::Refused);
+    }
     Transaction tx(*this);
     for (const TableDef &table : m_schema)
         exec(m_dialect->createTable(table));
@@ -260,14 +282,27 @@ QStringList Connection::schemaProblems() const
     return problems;
 }
 
+void Connection::refuseOtherProgramsTables(const QString &where) const
+{
+    // A server's database is shared with nothing but the program's own tables: a database
+    // that holds any other is another program's, even when its names look like ours.
+    QStringList problems;
+    for (const QString &name : storeTables()) {
+        if (!isProgramTable(name))
+            problems.append(QStringLiteral("'%1' tablosu Belvira'nın değil (başka bir programın "
+                                           "tablosu)")
+                                .arg(name));
+    }
+    if (!problems.isEmpty())
+        throw StoreDamagedError(where, problems + schemaProblems(), true);
+}
+
 bool Connection::holdsForeignTables() const
 {
     QStringList present = storeTables();
     if (isServer()) {
-        // The users' tables share the server's database with the library.
-        present.removeIf([](const QString &name) {
-            return name.startsWith(QLatin1String("uc"), Qt::CaseInsensitive);
-        });
+        return std::any_of(present.cbegin(), present.cend(),
+            [](const QString &name) { return !isProgramTable(name); });
     }
     if (present.isEmpty())
         return false;
@@ -453,10 +488,15 @@ void Connection::fail(const QSqlQuery &q, const QString &sql) const
 {
     static const QRegularExpression reading(
         QStringLiteral(R"(^\s*(select|pragma|with)\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression creating(QStringLiteral(R"(^\s*create\s+(temp\w*\s+)?table\b)"),
+        QRegularExpression::CaseInsensitiveOption);
     const bool write = !reading.match(sql).hasMatch();
     if (m_dialect->connectionLost(database()))
         throw m_dialect->storeError(
             m_dialect->connectionLostCode(), errorText(q.lastError()), write);
+    if (creating.match(sql).hasMatch())
+        throw m_dialect->tableCreationError(
+            q.lastError().nativeErrorCode(), errorText(q.lastError()));
     throw m_dialect->storeError(q.lastError().nativeErrorCode(), errorText(q.lastError()), write);
 }
 

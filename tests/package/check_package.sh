@@ -59,9 +59,10 @@ repack_older() {
 check "older package repacked from the new one" repack_older
 check "packages built: $old_deb, $new_deb" test -f "$old_deb" -a -f "$new_deb"
 check "older package's version $old" test "$(dpkg-deb -f "$old_deb" Version)" = "$old"
-check "older package holds the new one's files" \
-  cmp -s <(dpkg-deb -c "$old_deb" | awk '{print $1, $2, $3, $6}') \
-         <(dpkg-deb -c "$new_deb" | awk '{print $1, $2, $3, $6}')
+contents() { # modes, owners, sizes and paths of a package's files (dpkg-deb adds "./" itself)
+  dpkg-deb -c "$1" | awk '$6 != "./" {print $1, $2, $3, $6}'
+}
+check "older package holds the new one's files" cmp -s <(contents "$old_deb") <(contents "$new_deb")
 check "package version $version" test "$(dpkg-deb -f "$new_deb" Version)" = "$version"
 # The installed program must not need the build tree.
 rm -rf build-package
@@ -101,7 +102,7 @@ snapshot() { # paths, sizes, modes and contents of every file in the folders giv
 }
 
 $SUDO apt-get remove -y -qq belvira >/dev/null 2>&1
-$SUDO apt-get install -y -qq "./$old_deb" >"$work/apt.log" 2>&1
+$SUDO apt-get install -y -qq "$old_deb" >"$work/apt.log" 2>&1 || tail -20 "$work/apt.log"
 check "older package installed" test "$(dpkg-query -W -f='${Version}' belvira)" = "$old"
 check "older program starts to its login dialog (--data-dir)" \
   run_belvira "$work/old1.log" /usr/bin/belvira --data-dir "$data"

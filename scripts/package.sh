@@ -4,7 +4,7 @@
 # in build-package/ with Debian's hardening flags, and packs it with CPack, whose
 # dpkg-shlibdeps finds the libraries it depends on. Prints the package's path last.
 #   --version V   package (and show in the program) version V instead of the project's
-#                 VERSION; the package test builds an older one to upgrade from.
+#                 VERSION (a test build, say, that must not pass for a release).
 # BELVIRA_PACKAGE_MAINTAINER="Name <address>" in the environment names the maintainer.
 set -euo pipefail
 cd "$(dirname "$0")/.."

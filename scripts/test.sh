@@ -14,8 +14,9 @@ part() { # part "name" command... : runs the command and notes how long it took
 }
 
 part setup bash scripts/setup.sh
-part configure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBELVIRA_WERROR=ON \
-  >/dev/null
+# The package's flags (scripts/buildflags.sh), so that its build later reuses these objects.
+source scripts/buildflags.sh
+part configure cmake -S . -B build "${belvira_cmake_flags[@]}" >/dev/null
 part build cmake --build build
 
 # pg_virtualenv (postgresql-common) makes a PostgreSQL cluster in a temporary folder (-t: also

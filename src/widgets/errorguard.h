@@ -30,6 +30,21 @@ int unhandledErrorCount();
 /** Runs f; an exception it throws ends in handleUnhandledError(). Returns false then. */
 bool runGuarded(const std::function<void()> &f);
 
+namespace detail {
+// One overload per case, so that only the one that applies is compiled (clang compiles the
+// lambdas of a discarded `if constexpr` branch inside a generic lambda).
+template<typename F, typename... A>
+void callGuarded(std::true_type, const F &f, A &&...args)
+{
+    runGuarded([&] { f(std::forward<A>(args)...); });
+}
+template<typename F, typename... A>
+void callGuarded(std::false_type, const F &f, A &&...)
+{
+    runGuarded([&] { f(); });
+}
+} // namespace detail
+
 /**
  * Wraps a slot so that no exception crosses Qt's event loop:
  *   connect(button, &QPushButton::clicked, this, guarded([this] { save(); }));
@@ -37,12 +52,15 @@ bool runGuarded(const std::function<void()> &f);
 template<typename F>
 auto guarded(F f)
 {
-    return [f = std::move(f)](auto &&...args) {
-        // A handler may take the signal's arguments or none of them.
-        if constexpr (std::is_invocable_v<const F &, decltype(args)...>)
-            runGuarded([&] { f(std::forward<decltype(args)>(args)...); });
-        else
-            runGuarded([&] { f(); });
+    // A handler may take the signal's arguments or none of them. The return type says which
+    // calls exist without looking into the body, so that Qt can ask whether the slot takes n
+    // arguments without compiling a call that does not exist.
+    return [f = std::move(f)](auto &&...args) -> std::enable_if_t<
+                                                   std::is_invocable_v<const F &, decltype(args)...>
+                                                   || std::is_invocable_v<const F &>> {
+        detail::callGuarded(
+            std::bool_constant<std::is_invocable_v<const F &, decltype(args)...>>(), f,
+            std::forward<decltype(args)>(args)...);
     };
 }
 

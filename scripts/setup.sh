@@ -15,6 +15,7 @@ packages=(
   desktop-file-utils
   fonts-liberation2 poppler-utils
   libzint-dev zbar-tools
+  strace
 )
 
 bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

@@ -16,6 +16,7 @@ packages=(
   fonts-liberation2 poppler-utils
   libzint-dev zbar-tools
   libcsv-dev
+  strace
 )
 
 bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

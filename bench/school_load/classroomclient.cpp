@@ -232,25 +232,38 @@ private:
     {
         const QString typed = kTyped.at(int(m_rng() % unsigned(kTyped.size())));
         Dataset &books = m_data.query1();
-        // Each key is a search and the first screenful of rows the grid shows.
+        // Each key is a search and the first screenful of rows the grid shows; the book list
+        // counts a long result in the next pass of the event loop, so the count is asked for
+        // here too but not timed.
         for (int k = 1; k <= typed.size(); ++k) {
             if (!reading(LoadOp::Search, [&] {
                     searchBooks(books, BookCriterion::Title, typed.left(k));
                     showFirstRows(books);
                 }))
                 return;
+            countLater(books);
         }
         reading(LoadOp::Search, [&] {
             searchBooks(books, BookCriterion::Title, QString());
             showFirstRows(books);
         });
+        countLater(books);
     }
 
     static void showFirstRows(Dataset &books)
     {
-        const int shown = std::min(books.recordCount(), 25);
+        const int shown = std::min(books.knownRecordCount().value_or(25), 25);
         for (int row = 0; row < shown; ++row)
             books.valueAt(row, 1);
+    }
+
+    void countLater(Dataset &books)
+    {
+        try {
+            books.recordCount();
+        } catch (const DbError &e) {
+            say(e.message());
+        }
     }
 
     void edit()

@@ -188,11 +188,23 @@ CheckResult checkInvariants(
                                             "done is missing): %1")
                                  .arg(named(tooFew)));
 
+    QHash<QString, QString> bookOfValue;
+    for (auto it = now.ebat.cbegin(); it != now.ebat.cend(); ++it)
+        bookOfValue.insert(it.value(), it.key());
     QStringList editLost, editFailedKept;
     for (auto it = editsDone.cbegin(); it != editsDone.cend(); ++it) {
         const QString value = now.ebat.value(it.key());
-        if (!it->contains(value) && !editsUnknown.value(it.key()).contains(value))
-            editLost.append(it.key());
+        if (it->contains(value) || editsUnknown.value(it.key()).contains(value))
+            continue;
+        // Where the written values went, when they are on another book.
+        QStringList elsewhere;
+        for (const QString &written : *it) {
+            if (bookOfValue.contains(written))
+                elsewhere.append(written + QStringLiteral(" on ") + bookOfValue.value(written));
+        }
+        editLost.append(elsewhere.isEmpty() ? it.key()
+                                            : it.key() + QStringLiteral(" (")
+                + elsewhere.join(QStringLiteral(", ")) + QLatin1Char(')'));
     }
     for (auto it = editsFailed.cbegin(); it != editsFailed.cend(); ++it) {
         if (it->contains(now.ebat.value(it.key())))

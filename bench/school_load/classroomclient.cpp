@@ -280,6 +280,10 @@ private:
         }
         // The book editor's field writes into the shared query's row; its post button posts.
         const QString value = QStringLiteral("s%1-%2").arg(m_options.index + 1).arg(m_seq + 1);
+        // A look-up that shows another book than the one looked up is a fault of the list.
+        const QString shown = books.asString(QStringLiteral("DemirbasNo"));
+        if (shown != book)
+            say(QStringLiteral("look-up of %1 shows %2").arg(book, shown));
         const Outcome o = told(LoadOp::Edit, book, value, [&] {
             books.edit();
             books.setValue(QStringLiteral("Ebat"), value);

@@ -90,6 +90,8 @@ public:
         const LoadMix &m = m_options.mix;
         const int total = m.lend + m.giveBack + m.search + m.edit + m.loansPage;
         while (clock.elapsed() < end) {
+            if (m_lost && !reopenLists())
+                continue;
             int pick = int(m_rng() % unsigned(total));
             if (pick < m.lend)
                 lend();
@@ -143,12 +145,33 @@ private:
             outcome = e.kind() == DbError::Kind::Busy ? Outcome::Busy
                 : e.kind() == DbError::Kind::Disconnected ? Outcome::Disconnected
                                                           : Outcome::Failed;
+            m_lost = m_lost || outcome == Outcome::Disconnected;
             if (outcome != Outcome::Busy)
                 say(e.message());
         }
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         m_journal.end(seq, outcome, ms);
         return outcome;
+    }
+
+    /**
+     * After the server went away, the lists a page would show are opened again, as going to
+     * the page again does; the teacher tries a moment later while the server is still away.
+     */
+    bool reopenLists()
+    {
+        try {
+            for (Dataset *d : m_data.datasets()) {
+                if (!d->isActive())
+                    d->open();
+            }
+            m_lost = false;
+            return true;
+        } catch (const DbError &e) {
+            say(e.message());
+            QThread::msleep(200);
+            return false;
+        }
     }
 
     /** What the classroom is told goes to standard error, once per kind of failure in a row. */
@@ -313,6 +336,7 @@ private:
     QLineEdit *m_returnBox = nullptr;
     QStringList m_lent;
     QString m_lastSaid;
+    bool m_lost = false;
     int m_seq = 0;
 
 public:

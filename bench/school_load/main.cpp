@@ -103,13 +103,13 @@ void restartServer(const QString &pgdata)
              .arg(t.elapsed()));
 }
 
-/** Kills classroom 1 while its journal shows a lend begun and not ended (5 s at most). */
+/** Kills classroom 1 while its journal shows a lend begun and not ended (20 s at most). */
 void killMidLend(QProcess &client, const QString &journal)
 {
     QElapsedTimer t;
     t.start();
     QFile file(journal);
-    while (t.elapsed() < 5000 && file.open(QIODevice::ReadOnly)) {
+    while (t.elapsed() < 20000 && file.open(QIODevice::ReadOnly)) {
         const QByteArray last = file.readAll().trimmed().split('\n').last();
         file.close();
         if (last.startsWith("B ") && last.contains(" lend ")) {
@@ -121,7 +121,7 @@ void killMidLend(QProcess &client, const QString &journal)
         QThread::usleep(200);
     }
     ::kill(pid_t(client.processId()), SIGKILL);
-    line(QStringLiteral("fault: classroom 1 killed (no lend under way within 5 s)"));
+    line(QStringLiteral("fault: classroom 1 killed (no lend under way within 20 s)"));
 }
 
 int runSchool(const RunOptions &o)

@@ -33,7 +33,14 @@ QSqlQuery onServer(const StoreAddress &server, const QString &sql)
             qFatal("school_load: %s", qPrintable(db.lastError().text()));
     }
     QSqlQuery q(db);
-    if (!q.exec(sql))
+    if (!q.exec(sql)) {
+        // The server may have been restarted during the run: once more on a new connection.
+        db.close();
+        if (!db.open())
+            qFatal("school_load: %s", qPrintable(db.lastError().text()));
+        q = QSqlQuery(db);
+    }
+    if (!q.isActive() && !q.exec(sql))
         qFatal("school_load: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     return q;
 }

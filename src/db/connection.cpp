@@ -468,8 +468,9 @@ void Connection::reconnectIfLost()
     // so that nothing half-written is ever committed.
     if (!isServer() || m_transactionDepth > 0 || !QSqlDatabase::contains(m_connectionName))
         return;
+    // Qt's driver marks a connection that failed as closed; libpq's own status says lost.
     QSqlDatabase db = database();
-    if (!db.isOpen() || !m_dialect->connectionLost(db))
+    if (db.isOpen() && !m_dialect->connectionLost(db))
         return;
     db.close();
     if (!db.open()) {

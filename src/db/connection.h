@@ -170,6 +170,7 @@ private:
     void checkOrCreateSchema(const QString &where);
     /** On a server: StoreDamagedError (foreign) when any table is not the program's. */
     void refuseOtherProgramsTables(const QString &where) const;
+    void reconnectIfLost();
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql) const;
 };
 

@@ -79,8 +79,9 @@ QStringList libraryIndexes(const Dialect &dialect)
     for (const char *old : { "ix_Liste_DemirbasNo_folded", "ix_Liste_KitapAdi_folded",
              "ix_Liste_Yazari_folded", "ix_Uyeler_UyeAdi_folded" })
         statements.append(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(old)));
-    statements.append(
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Liste_DemirbasNo ON Liste (DemirbasNo)"));
+    // The book list and the archive are read in inventory order (their statements' own order).
+    statements.append(dialect.createKeyIndex(QStringLiteral("Liste"), QStringLiteral("DemirbasNo")));
+    statements.append(dialect.createKeyIndex(QStringLiteral("Zayi"), QStringLiteral("DemirbasNo")));
     statements.append(
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Odunc_DemirbasNo ON Odunc (DemirbasNo)"));
     // The reading counts group by name and by title.

@@ -36,7 +36,8 @@ public:
 
     /**
      * Opens the SQLite file at path. A missing file, or one without any table, is created
-     * (readable by the owner only) with every table of schema. A file that lacks some table
+     * (readable by the owner only) with every table of schema. A file that lacks only tables
+     * a later version added (TableDef::addedLater) gets them; one that lacks some other table
      * or column of schema is left untouched: StoreDamagedError (unless mode is ReadOnly).
      * Throws DbError.
      */
@@ -134,6 +135,7 @@ private:
     QStringList storeTables() const;
     QStringList tableColumns(const QString &table) const;
     void createSchema();
+    void addLaterTables(const QStringList &present);
     void standInForMissingParts();
     void checkOrCreateSchema(const QString &where);
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql) const;

@@ -30,8 +30,11 @@ QString sqliteWords(const QString &prefix)
 /** PostgreSQL: the folded words of a row, the same expression in the indexes and queries. */
 QString serverVector()
 {
-    return QStringLiteral("to_tsvector('simple'::regconfig, lower(translate(%1, "
-                          "'IİıÇçĞğÖöŞşÜüÂâÎîÛû', 'iiiccggoossuuaaiiuu') COLLATE \"C\"))")
+    // Marks the server's word parser would read as a tag, a path, a host or an e-mail
+    // address separate words here, as they do in a query.
+    return QStringLiteral("to_tsvector('simple', lower(translate(%1, "
+                          "'IİıÇçĞğÖöŞşÜüÂâÎîÛû<>/.@_', 'iiiccggoossuuaaiiuu      ') COLLATE "
+                          "\"C\"))")
         .arg(wordsText(QString()));
 }
 
@@ -79,7 +82,7 @@ Match match(const Connection &connection, const QStringList &words, const QStrin
         // The words hold letters and digits only: nothing in them is tsquery syntax.
         for (const QString &w : words)
             terms.append(w + QStringLiteral(":*"));
-        return { serverVector() + QStringLiteral(" @@ to_tsquery('simple'::regconfig, :q)"),
+        return { serverVector() + QStringLiteral(" @@ to_tsquery('simple', :q)"),
             terms.join(QStringLiteral(" & ")) };
     }
     for (const QString &w : words)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <httplib.h>
+#include <thread>
 
 // The page's files are a resource of this static library: made known outside any namespace.
 static void initPageResources()
@@ -107,11 +108,21 @@ bool CatalogueService::bind(QString *error)
 
 void CatalogueService::serve()
 {
+    m_serving = true;
+    if (m_stopRequested)
+        return;
     m_server->listen_after_bind();
 }
 
 void CatalogueService::stop()
 {
+    // The server's own stop() does nothing until it runs: a stop that comes just after the
+    // start waits for it (a little), or keeps serve() from starting at all.
+    m_stopRequested = true;
+    if (m_serving) {
+        for (int i = 0; i < 5000 && !m_server->is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     m_server->stop();
 }
 
@@ -121,6 +132,13 @@ void CatalogueService::routes()
     // Each connection keeps its thread while it is open; phones and boards hold a few each.
     s.new_task_queue = [] { return new httplib::ThreadPool(64); };
     s.set_tcp_nodelay(true);
+    // The library's default shares the port with any other process that asks (SO_REUSEPORT):
+    // a second catalogue would then take half of the requests. Only a port left in TIME_WAIT
+    // by the last run is taken again.
+    s.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     s.set_keep_alive_max_count(1000);
     s.set_keep_alive_timeout(5);
     s.set_read_timeout(10);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -60,6 +61,8 @@ private:
     std::unique_ptr<StoreWorkers> m_workers;
     RateLimiter m_holdLimit;
     int m_port = 0;
+    std::atomic<bool> m_serving { false };
+    std::atomic<bool> m_stopRequested { false };
     std::mutex m_showcaseMutex;
     QByteArray m_showcase;
     qint64 m_showcaseTime = 0;

@@ -15,6 +15,7 @@ packages=(
   desktop-file-utils
   fonts-liberation2 poppler-utils
   libzint-dev zbar-tools
+  libcpp-httplib-dev wrk chromium chromium-driver python3-selenium
 )
 
 bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

@@ -1,8 +1,10 @@
 #include "catalogsearch.h"
 
 #include "connection.h"
+#include "libraryschema.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace belvira {
 
@@ -94,18 +96,45 @@ Match match(const Connection &connection, const QStringList &words, const QStrin
         terms.join(QLatin1Char(' ')) };
 }
 
+/** The columns the catalogue reads of a book table, with its loan state and due day. */
+QString bookColumns(bool loans)
+{
+    return QStringLiteral("DemirbasNo, KitapAdi, Yazari, Ceviren, BasimYili, Sayfa, %1")
+        .arg(loans ? QStringLiteral("1 AS odunc, VTarih") : QStringLiteral("0 AS odunc, NULL AS VTarih"));
+}
+
 /** The books of both tables, with what the catalogue shows, under a condition. */
 QString booksUnion(const Connection &connection, const QStringList &words)
 {
     const Match shelf = match(connection, words, kListe);
     const Match loans = match(connection, words, kOdunc);
-    const QString columns = QStringLiteral("DemirbasNo, KitapAdi, Yazari, Ceviren, BasimYili, Sayfa");
     const auto where = [](const Match &m) -> QString {
         return m.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m.condition;
     };
-    return QStringLiteral("SELECT %1, 0 AS odunc, NULL AS VTarih FROM Liste%2 UNION ALL "
-                          "SELECT %1, 1 AS odunc, VTarih FROM Odunc%3")
-        .arg(columns, where(shelf), where(loans));
+    return QStringLiteral("SELECT %1 FROM Liste%2 UNION ALL SELECT %3 FROM Odunc%4")
+        .arg(bookColumns(false), where(shelf), bookColumns(true), where(loans));
+}
+
+/**
+ * One page of the books in the Turkish order of their titles. The two tables' ordered rows are
+ * merged. When many books match (a short prefix), SQLite is told to read each table along its
+ * title order index and stop after the page, rather than sort thousands of titles per
+ * keystroke; few matches are sorted as they are.
+ */
+QString orderedPage(const Connection &connection, const QStringList &words, bool manyMatch)
+{
+    const QString order = connection.dialect().turkishOrder(QStringLiteral("KitapAdi"));
+    const auto arm = [&](const QString &table, bool loans) -> QString {
+        const Match m = match(connection, words, table);
+        const QString along = !connection.isServer() && manyMatch
+            ? QStringLiteral(" INDEXED BY ix_%1_KitapAdi_order").arg(table)
+            : QString();
+        return QStringLiteral("SELECT %1, %2 AS sira FROM %3%4%5")
+            .arg(bookColumns(loans), order, table, along,
+                m.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m.condition);
+    };
+    return QStringLiteral("%1 UNION ALL %2 ORDER BY sira LIMIT :limit OFFSET :offset")
+        .arg(arm(kListe, false), arm(kOdunc, true));
 }
 
 QVector<CatalogueBook> readBooks(Connection &connection, const QString &sql, const QVariantMap &params)
@@ -123,24 +152,54 @@ QVector<CatalogueBook> readBooks(Connection &connection, const QString &sql, con
         b.onLoan = q.value(6).toInt() != 0;
         if (b.onLoan)
             b.due = connection.dialect().dateFromStore(q.value(7));
-        b.openHolds = q.value(8).toInt();
+        b.openHolds = q.value(q.record().count() - 1).toInt();
         books.append(b);
     }
     return books;
 }
 
-QString withHolds(const QString &inner)
+/** The open requests and holds of each book of an ordered result, kept in its order. */
+QString withHolds(const QString &inner, const QString &order)
 {
     return QStringLiteral("SELECT b.*, (SELECT COUNT(*) FROM Ayirtma a WHERE a.DemirbasNo = "
                           "b.DemirbasNo AND a.Durum IN ('istendi', 'ayrildi', 'hazir')) FROM "
-                          "(%1) b")
-        .arg(inner);
+                          "(%1) b ORDER BY %2")
+        .arg(inner, order);
+}
+
+/** How many books match: on SQLite the word index counts them alone. */
+qint64 countBooks(Connection &connection, const QStringList &words, const QVariantMap &params)
+{
+    if (!connection.isServer()) {
+        if (words.isEmpty()) {
+            return connection.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM Liste) + "
+                                                    "(SELECT COUNT(*) FROM Odunc)"))
+                .toLongLong();
+        }
+        return connection
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM KitapSozcuk WHERE KitapSozcuk MATCH :q"), params)
+            .toLongLong();
+    }
+    return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) c").arg(booksUnion(connection, words)), params)
+        .toLongLong();
 }
 } // namespace
 
 void CatalogueSearch::prepare(Connection &connection)
 {
+    // A server's indexes keep themselves; once made, the service's own role (which may not
+    // own the tables) has nothing to do here.
+    if (connection.isServer() && isPrepared(connection))
+        return;
     Transaction tx(connection);
+    // The library's own indexes (the Turkish order of the titles among them), as the desktop
+    // program makes them: a library only ever served by the catalogue has them too.
+    for (const QString &statement : libraryIndexes(connection.dialect()))
+        connection.exec(statement);
+    // The loans read along their titles' order like the shelf.
+    for (const QString &statement : connection.dialect().createOrderIndexes(
+             kOdunc, { FieldDef { QStringLiteral("KitapAdi"), FieldType::Text, 50 } }))
+        connection.exec(statement);
     if (connection.isServer()) {
         for (const QString &table : { kListe, kOdunc }) {
             connection.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_sozcuk ON %1 "
@@ -151,7 +210,7 @@ void CatalogueSearch::prepare(Connection &connection)
         return;
     }
     connection.exec(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS KitapSozcuk USING "
-                                   "fts5(metin, content='', tokenize='unicode61 "
+                                   "fts5(metin, content='', prefix='1 2 3', tokenize='unicode61 "
                                    "remove_diacritics 2')"));
     for (const QString &statement : sqliteTriggers())
         connection.exec(statement);
@@ -208,18 +267,17 @@ CataloguePage CatalogueSearch::search(Connection &connection, const QString &tex
     QVariantMap params;
     if (!m.condition.isEmpty())
         params.insert(QStringLiteral("q"), m.value);
-    const QString books = booksUnion(connection, words);
     CataloguePage result;
-    result.total = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) c").arg(books), params)
-                       .toLongLong();
+    result.total = countBooks(connection, words, params);
     if (result.total == 0)
         return result;
     params.insert(QStringLiteral("limit"), kPageSize);
     params.insert(QStringLiteral("offset"), qint64(qMax(page, 1) - 1) * kPageSize);
-    const QString ordered = QStringLiteral("SELECT * FROM (%1) u ORDER BY %2, DemirbasNo "
-                                           "LIMIT :limit OFFSET :offset")
-                                .arg(books, connection.dialect().turkishOrder(QStringLiteral("KitapAdi")));
-    result.books = readBooks(connection, withHolds(ordered), params);
+    // Below this many matches sorting them is quicker than reading along the title order.
+    constexpr qint64 kManyMatches = 2000;
+    result.books = readBooks(connection,
+        withHolds(orderedPage(connection, words, result.total > kManyMatches), QStringLiteral("b.sira")),
+        params);
     return result;
 }
 
@@ -244,7 +302,8 @@ QVector<CatalogueBook> CatalogueSearch::newest(Connection &connection, int limit
     const QString ordered = QStringLiteral("SELECT * FROM (%1) u ORDER BY length(DemirbasNo) DESC, "
                                            "DemirbasNo DESC LIMIT :limit")
                                 .arg(booksUnion(connection, {}));
-    return readBooks(connection, withHolds(ordered), { { QStringLiteral("limit"), limit } });
+    return readBooks(connection, withHolds(ordered, QStringLiteral("length(b.DemirbasNo) DESC, b.DemirbasNo DESC")),
+        { { QStringLiteral("limit"), limit } });
 }
 
 } // namespace belvira

@@ -9,15 +9,15 @@ namespace belvira {
 
 StoreWorkers::StoreWorkers(const QString &dataFolder, const StoreAddress &store, int count)
 {
-    std::vector<std::future<void>> opened;
-    for (int i = 0; i < count; ++i) {
-        std::promise<void> promise;
-        opened.push_back(promise.get_future());
-        m_threads.emplace_back(&StoreWorkers::work, this, dataFolder, store, std::move(promise));
-    }
+    // One after the other: the first connection may set up an empty store, which the others
+    // must then find made rather than make a second time.
     try {
-        for (std::future<void> &f : opened)
-            f.get();
+        for (int i = 0; i < count; ++i) {
+            std::promise<void> promise;
+            std::future<void> opened = promise.get_future();
+            m_threads.emplace_back(&StoreWorkers::work, this, dataFolder, store, std::move(promise));
+            opened.get();
+        }
     } catch (...) {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);

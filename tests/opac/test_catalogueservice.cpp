@@ -185,6 +185,32 @@ private Q_SLOTS:
         QCOMPARE(json(f->client().Get(query("", "4"))).value("kitaplar").toArray().size(), 0);
     }
 
+    void manyMatchesReadAlongTheOrder()
+    {
+        // More matches than are worth sorting: the store reads along its title order.
+        f->library.begin();
+        for (int i = 2099; i >= 0; --i) {
+            book("Liste", { { "DemirbasNo", QString("A%1").arg(i, 4, 10, QChar('0')) },
+                              { "KitapAdi", QString("Cam %1").arg(i, 4, 10, QChar('0')) } });
+        }
+        book("Odunc", { { "DemirbasNo", "B0001" }, { "KitapAdi", "Cam 0000 Ödünç" } });
+        f->library.commit();
+        const QJsonObject first = json(f->client().Get(query("CAM")));
+        QCOMPARE(first.value("toplam").toInt(), 2101);
+        const QJsonArray books = first.value("kitaplar").toArray();
+        QCOMPARE(books.size(), 50);
+        QCOMPARE(books.at(0).toObject().value("kitapAdi").toString(), "Cam 0000");
+        QCOMPARE(books.at(1).toObject().value("kitapAdi").toString(), "Cam 0000 Ödünç");
+        QCOMPARE(books.at(1).toObject().value("durum").toString(), "ödünçte");
+        QCOMPARE(books.at(49).toObject().value("kitapAdi").toString(), "Cam 0048");
+        const QJsonArray last = json(f->client().Get(query("cam", "43"))).value("kitaplar").toArray();
+        QCOMPARE(last.size(), 1);
+        QCOMPARE(last.at(0).toObject().value("kitapAdi").toString(), "Cam 2099");
+        // "Çalıkuşu" is no "cam…" word, but "cal" finds both with the Turkish order kept.
+        const QJsonArray cal = json(f->client().Get(query("ca"))).value("kitaplar").toArray();
+        QCOMPARE(cal.at(0).toObject().value("kitapAdi").toString(), "Cam 0000");
+    }
+
     void showcase()
     {
         const httplib::Result r = f->client().Get("/api/vitrin");

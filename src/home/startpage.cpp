@@ -1,5 +1,7 @@
 #include "startpage.h"
 
+#include "holdspanel.h"
+
 #include "clock.h"
 #include "errorguard.h"
 #include "librarydata.h"
@@ -150,6 +152,8 @@ StartPage::StartPage(LibraryData &data, QWidget *parent)
     layout->addWidget(m_guide);
     layout->addLayout(topRow);
     layout->addLayout(listsRow);
+    m_holds = new HoldsPanel(data.connection(), this);
+    layout->addWidget(m_holds);
     layout->addStretch(1);
 }
 
@@ -205,6 +209,8 @@ void StartPage::refresh()
     m_overdue->setText(QString::number(c.overdue));
     m_archive->setText(QString::number(c.archived));
     setTextColour(m_overdue, c.overdue > 0 ? dueRed : palette().color(QPalette::WindowText));
+
+    m_holds->refresh();
 
     m_returns->clear();
     const QList<LibrarySummary::Return> returns

@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace belvira {
 
+class HoldsPanel;
 class LibraryData;
 
 /**
@@ -78,6 +79,7 @@ private:
     QLabel *m_backupFailure = nullptr;
     QLabel *m_guide = nullptr;
     QLabel *m_rightsNote = nullptr;
+    HoldsPanel *m_holds = nullptr;
     QListWidget *m_returns = nullptr;
     QListWidget *m_due = nullptr;
     QMap<QString, QPushButton *> m_buttons;

@@ -36,7 +36,7 @@ HoldsPanel::HoldsPanel(Connection &connection, QWidget *parent)
     setObjectName(u"startHolds"_s);
     m_list = new QListWidget(this);
     m_list->setObjectName(u"holdList"_s);
-    m_list->setMaximumHeight(m_list->fontMetrics().height() * 6 + 8);
+    m_list->setMaximumHeight(m_list->fontMetrics().height() * 5 + 8);
     m_accept = new QPushButton(u"Kabul Et"_s, this);
     m_accept->setObjectName(u"holdAccept"_s);
     m_decline = new QPushButton(u"Reddet"_s, this);
@@ -85,6 +85,8 @@ void HoldsPanel::refresh()
         m_list->addItem(u"Bekleyen istek ya da ayırtma yok."_s);
         m_list->item(0)->setFlags(Qt::NoItemFlags);
     }
+    // The start page keeps its room for the rest while nobody asks for a book.
+    setHidden(m_rows.isEmpty());
     updateButtons();
 }
 

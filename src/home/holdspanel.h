@@ -14,7 +14,7 @@ class Connection;
 /**
  * "startHolds": the start page's list of the students' requests (waiting for the teacher),
  * the holds waiting for a book, and the books ready for a member. The teacher accepts or
- * declines a request, or removes a hold.
+ * declines a request, or removes a hold. Hidden while there is none.
  */
 class HoldsPanel : public QGroupBox
 {

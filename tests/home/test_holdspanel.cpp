@@ -45,6 +45,7 @@ private Q_SLOTS:
         StartPage page(f.data());
         page.resize(1000, 700);
         page.show();
+        QVERIFY(page.findChild<HoldsPanel *>("startHolds")->isVisible());
         const QStringList shown = items(page);
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().contains("İstek: Çalıkuşu (0001) — Ayşe Işık (7)"), qPrintable(shown.first()));
@@ -59,6 +60,9 @@ private Q_SLOTS:
         QCOMPARE(stateOf(f, number), "hazir");
         QVERIFY2(items(page).first().contains("Hazır, üyeye verilecek: Çalıkuşu"), qPrintable(items(page).first()));
         QVERIFY(dialogs.shown().isEmpty());
+        // For a look at the page as the teacher sees it.
+        if (qEnvironmentVariableIsSet("BELVIRA_SCREENSHOTS"))
+            page.grab().save(qEnvironmentVariable("BELVIRA_SCREENSHOTS") + "/startpage-holds.png");
     }
 
     void declineAsksWithNoAsDefault()
@@ -79,6 +83,7 @@ private Q_SLOTS:
         QTest::mouseClick(panel.findChild<QPushButton *>("holdDecline"), Qt::LeftButton);
         QCOMPARE(stateOf(f, number), "bitti");
         QCOMPARE(items(panel), QStringList { "Bekleyen istek ya da ayırtma yok." });
+        QVERIFY(panel.isHidden());
     }
 
     void removeAHold()

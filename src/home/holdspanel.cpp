@@ -98,9 +98,15 @@ std::optional<HoldRow> HoldsPanel::selected() const
     return m_rows.at(row);
 }
 
+void HoldsPanel::setAllowed(bool allowed)
+{
+    m_allowed = allowed;
+    updateButtons();
+}
+
 void HoldsPanel::updateButtons()
 {
-    const std::optional<HoldRow> hold = selected();
+    const std::optional<HoldRow> hold = m_allowed ? selected() : std::nullopt;
     m_accept->setEnabled(hold && hold->state == HoldState::Requested);
     m_decline->setEnabled(hold && hold->state == HoldState::Requested);
     m_remove->setEnabled(hold && hold->state != HoldState::Requested);

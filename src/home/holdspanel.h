@@ -23,6 +23,9 @@ class HoldsPanel : public QGroupBox
 public:
     explicit HoldsPanel(Connection &connection, QWidget *parent = nullptr);
 
+    /** Whether the user's rights allow deciding (command "Ayirtmalar"); shown either way. */
+    void setAllowed(bool allowed);
+
     /** Reads the open requests and holds again. Throws DbError. */
     void refresh();
 
@@ -42,6 +45,7 @@ private:
     QPushButton *m_accept = nullptr;
     QPushButton *m_decline = nullptr;
     QPushButton *m_remove = nullptr;
+    bool m_allowed = true;
 };
 
 } // namespace belvira

@@ -191,6 +191,11 @@ void StartPage::showEvent(QShowEvent *event)
     runGuarded([this] { refresh(); });
 }
 
+void StartPage::setHoldsAllowed(bool allowed)
+{
+    m_holds->setAllowed(allowed);
+}
+
 void StartPage::refresh()
 {
     if (m_school) {

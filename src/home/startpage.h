@@ -51,6 +51,9 @@ public:
     /** A button the user may not use is hidden; the lending one also decides the rights note. */
     void setButtonAllowed(const QString &name, bool allowed);
 
+    /** Whether the user may accept, decline and remove requests and holds (they are shown). */
+    void setHoldsAllowed(bool allowed);
+
     /** Reads everything again; done at every showing. Throws DbError. */
     void refresh();
 

@@ -97,6 +97,11 @@ private Q_SLOTS:
         panel.refresh();
         panel.findChild<QListWidget *>("holdList")->setCurrentRow(0);
         QVERIFY(!panel.findChild<QPushButton *>("holdAccept")->isEnabled());
+        // Without the right the buttons stay off, whatever is chosen.
+        panel.setAllowed(false);
+        QVERIFY(!panel.findChild<QPushButton *>("holdRemove")->isEnabled());
+        panel.setAllowed(true);
+        QVERIFY(panel.findChild<QPushButton *>("holdRemove")->isEnabled());
         dialogs.answer(QMessageBox::Yes);
         QTest::mouseClick(panel.findChild<QPushButton *>("holdRemove"), Qt::LeftButton);
         QCOMPARE(stateOf(f, number), "bitti");

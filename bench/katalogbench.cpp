@@ -59,24 +59,31 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const int books = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     const int seconds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 20;
+    // With BELVIRA_BENCH_SERVER the catalogue is made in a fresh database of that server.
+    BenchStore store;
     QTemporaryDir dir;
     // A third argument keeps the generated folder there, for a look at single queries.
     if (argc > 3)
         dir.setAutoRemove(false);
     {
         Connection library;
-        library.openSqlite(QDir(dir.path()).filePath(QStringLiteral("Data.mdb")), libraryTables());
+        library.openStore(QDir(dir.path()).filePath(QStringLiteral("Data.mdb")), libraryTables());
         generateCatalogue(library, { books, 1000, books / 10, books * 2 });
     }
-    const QString size = QStringLiteral("(%1 books)").arg(books);
+    const QString size = QStringLiteral("(%1 books%2)")
+                             .arg(books)
+                             .arg(chosenStore().isServer() ? QStringLiteral(", PostgreSQL") : QString());
 
     const int port = freePort();
     QProcess service;
     QElapsedTimer started;
     started.start();
-    service.start(QStringLiteral(BELVIRA_KATALOG),
-        { QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--listen"),
-            QStringLiteral("127.0.0.1:%1").arg(port) });
+    QStringList args { QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port) };
+    if (chosenStore().isServer())
+        args << QStringLiteral("--database") << chosenStore().toUrl();
+    else
+        args << QStringLiteral("--data-dir") << dir.path();
+    service.start(QStringLiteral(BELVIRA_KATALOG), args);
     service.setReadChannel(QProcess::StandardOutput);
     if (!service.waitForReadyRead(600000)) {
         std::fprintf(stderr, "belvira-katalog did not start: %s\n", service.readAllStandardError().constData());

@@ -17,6 +17,7 @@ packages=(
   libzint-dev zbar-tools
   libcsv-dev
   strace
+  libcpp-httplib-dev wrk chromium chromium-driver python3-selenium
 )
 
 bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

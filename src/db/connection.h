@@ -37,7 +37,8 @@ public:
     /**
      * Opens the SQLite file at path. A missing file, or one without any table, is created
      * (readable by the owner only) with every table of schema; a missing file is built whole
-     * under a temporary name first (see buildNewFileWhole()). A file that lacks some table
+     * under a temporary name first (see buildNewFileWhole()). A file that lacks only tables
+     * a later version added (TableDef::addedLater) gets them; one that lacks some other table
      * or column of schema is left untouched: StoreDamagedError (unless mode is ReadOnly).
      * Throws DbError.
      */
@@ -166,6 +167,7 @@ private:
     void createSchema();
     /** The file the driver opens for path: its temporary name when it is to be built whole. */
     QString fileToOpen(const QString &path, bool existed, bool withSchema);
+    void addLaterTables(const QStringList &present);
     void standInForMissingParts();
     void checkOrCreateSchema(const QString &where);
     /** On a server: StoreDamagedError (foreign) when any table is not the program's. */

@@ -128,6 +128,7 @@ void Connection::checkOrCreateSchema(const QString &where)
             createSchema();
         return;
     }
+    addLaterColumns();
     const QStringList problems = schemaProblems();
     if (!problems.isEmpty())
         throw StoreDamagedError(where, problems, holdsForeignTables());

@@ -136,6 +136,7 @@ private:
     void createSchema();
     void standInForMissingParts();
     void checkOrCreateSchema(const QString &where);
+    void addLaterColumns();
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql) const;
 };
 

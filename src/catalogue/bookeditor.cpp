@@ -6,6 +6,7 @@
 #include "deletebook.h"
 #include "errorguard.h"
 #include "fieldlink.h"
+#include "isbnfield.h"
 #include "recordtoolbar.h"
 
 #include <QFocusEvent>
@@ -120,6 +121,19 @@ QWidget *BookEditor::createFields()
     m_inventory = m_fields.first();
     m_inventory->setCharLimit(InventoryChars);
     m_inventory->setFixedWidth(70);
+
+    m_isbn = new IsbnField(m_query1, panel);
+    m_isbn->installEventFilter(this);
+    setBackground(m_isbn, Qt::white);
+    m_isbn->setFixedWidth(160);
+    auto isbnLabel = new QLabel(QStringLiteral("ISBN :"), panel);
+    isbnLabel->setBuddy(m_isbn);
+    auto isbnRow = new QHBoxLayout;
+    isbnRow->addWidget(m_isbn);
+    isbnRow->addStretch(1);
+    grid->addWidget(isbnLabel, 6, 0, Qt::AlignRight);
+    grid->addLayout(isbnRow, 6, 1, 1, 4);
+    setTabOrder(m_fields.last(), m_isbn);
     return panel;
 }
 
@@ -148,7 +162,7 @@ QWidget *BookEditor::createButtons()
     row->addWidget(m_toolBar);
     row->addStretch(1);
     row->addWidget(close);
-    setTabOrder(m_fields.last(), close);
+    setTabOrder(m_isbn, close);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     return panel;
 }
@@ -183,6 +197,10 @@ void BookEditor::padInventoryNumber()
 
 void BookEditor::newRecord()
 {
+    if (!m_isbn->commit()) {
+        m_isbn->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     m_inventory->setFocus(Qt::OtherFocusReason);
     padInventoryNumber(); // the focus may have been there already
     m_query1.append();
@@ -193,10 +211,19 @@ void BookEditor::deleteRecord()
     askAndDeleteBook(this, m_query1);
 }
 
-void BookEditor::postRecord()
+bool BookEditor::settleTypedFields()
 {
     padInventoryNumber();
-    m_query1.post();
+    if (m_isbn->commit())
+        return true;
+    m_isbn->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void BookEditor::postRecord()
+{
+    if (settleTypedFields())
+        m_query1.post();
 }
 
 void BookEditor::cancelRecord()
@@ -206,8 +233,8 @@ void BookEditor::cancelRecord()
 
 void BookEditor::moveTo(void (Dataset::*move)())
 {
-    padInventoryNumber();
-    (m_query1.*move)();
+    if (settleTypedFields())
+        (m_query1.*move)();
 }
 
 void BookEditor::showEvent(QShowEvent *event)
@@ -224,10 +251,13 @@ void BookEditor::showEvent(QShowEvent *event)
 
 void BookEditor::done(int result)
 {
-    if (!runGuarded([this] {
-            padInventoryNumber();
-            m_query1.checkBrowseMode();
-        }))
+    bool settled = false;
+    if (!runGuarded([this, &settled] {
+            settled = settleTypedFields();
+            if (settled)
+                m_query1.checkBrowseMode();
+        })
+        || !settled)
         return;
     QDialog::done(result);
 }
@@ -242,8 +272,8 @@ void BookEditor::hideEvent(QHideEvent *event)
 bool BookEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        auto *edit = qobject_cast<DBEdit *>(watched);
-        if (edit && m_fields.contains(edit)) {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (edit && (m_fields.contains(qobject_cast<DBEdit *>(edit)) || edit == m_isbn)) {
             if (event->type() == QEvent::FocusIn) {
                 setBackground(edit, Qt::yellow);
             } else if (leavesField(static_cast<QFocusEvent *>(event))) {

@@ -7,6 +7,7 @@ namespace belvira {
 
 class Dataset;
 class DBEdit;
+class IsbnField;
 class RecordToolBar;
 
 /**
@@ -29,6 +30,8 @@ public:
     Dataset &dataset() const { return m_query1; }
     /** The field bound to column ("DemirbasNo", "KitapAdi", …), or null. */
     DBEdit *fieldEdit(const QString &column) const;
+    /** The ISBN box "EditISBN" (below the eleven fields). */
+    IsbnField *isbnField() const { return m_isbn; }
     /** The fields in tab order. */
     const QVector<DBEdit *> &fieldEdits() const { return m_fields; }
 
@@ -59,12 +62,15 @@ private:
     void deleteRecord();
     void postRecord();
     void cancelRecord();
+    /** Pads the inventory number and writes a typed ISBN; false when the ISBN is refused. */
+    bool settleTypedFields();
     /** Pads the inventory number, then moves Query1 (posting or dropping the row left). */
     void moveTo(void (Dataset::*move)());
 
     Dataset &m_query1;
     QVector<DBEdit *> m_fields;
     DBEdit *m_inventory = nullptr;
+    IsbnField *m_isbn = nullptr;
     RecordToolBar *m_toolBar = nullptr;
 };
 

@@ -81,10 +81,7 @@ void IsbnField::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept(); // Enter after a scan must never close the window
         m_refused = false; // a new scan of the same wrong number is told again
-        if (commit() && !text().isEmpty())
-            Q_EMIT entered(text());
-        else if (!text().isEmpty())
-            selectAll(); // the next scan replaces the refused number
+        Q_EMIT entered();
         return;
     }
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

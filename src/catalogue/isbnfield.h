@@ -25,12 +25,14 @@ public:
      * false, after the message, when it is not an ISBN; the row keeps its earlier value.
      */
     bool commit();
+    /** Shows the row's value again, dropping what was typed. */
+    void revert() { showRowValue(); }
     /** True while the box holds text not yet written into the row. */
     bool hasUncommittedText() const;
 
 Q_SIGNALS:
-    /** Enter was pressed on a valid ISBN (as a scanner does), written into the row as isbn13. */
-    void entered(const QString &isbn13);
+    /** Enter was pressed, as a barcode scanner does after the digits; nothing written yet. */
+    void entered();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -15,6 +15,7 @@ packages=(
   desktop-file-utils
   fonts-liberation2 poppler-utils
   libzint-dev zbar-tools
+  libyaz-dev yaz idzebra-2.0
 )
 
 bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

@@ -1,6 +1,7 @@
 #include "circulation.h"
 #include "connection.h"
 #include "dataset.h"
+#include "error.h"
 #include "librarydata.h"
 #include "libraryschema.h"
 #include "testdata.h"
@@ -112,6 +113,26 @@ private Q_SLOTS:
                     .scalar(QStringLiteral("SELECT ISBN FROM Zayi"))
                     .toString()
                     .isEmpty());
+    }
+
+    void damagedOlderStoreIsLeftUntouched()
+    {
+        const QString path = QDir(m_folder).filePath(QStringLiteral("Data.mdb"));
+        QVector<TableDef> tables = olderTables();
+        tables.first().fields.removeIf(
+            [](const FieldDef &f) { return f.name == QLatin1String("Yazari"); });
+        {
+            Connection older;
+            older.openStore(path, tables);
+        }
+        QVERIFY_THROWS_EXCEPTION(StoreDamagedError, LibraryData data(m_folder));
+        // Nothing was added to it: not even to the tables that are whole.
+        Connection raw;
+        raw.openStore(path, tables);
+        for (const char *table : { "Liste", "Odunc", "Zayi" }) {
+            QVERIFY_THROWS_EXCEPTION(DbError,
+                raw.scalar(QStringLiteral("SELECT ISBN FROM %1").arg(QString::fromLatin1(table))));
+        }
     }
 
     void olderStoreGetsTheColumnAtItsFirstStart()

@@ -75,9 +75,9 @@ QWidget *BookListPage::createTopRow()
     auto criterionLabel = new QLabel(QStringLiteral("Arama Kriteri"), search);
     m_criterion = new QComboBox(search);
     m_criterion->setObjectName(QStringLiteral("ComboBox1"));
-    m_criterion->addItems({ QStringLiteral("Demirbaş No'ya Göre"),
-        QStringLiteral("Kitap Adına Göre"), QStringLiteral("Yazar Adına Göre"),
-        QStringLiteral("ISBN'ye Göre") });
+    m_criterion->addItems(
+        { QStringLiteral("Demirbaş No'ya Göre"), QStringLiteral("Kitap Adına Göre"),
+            QStringLiteral("Yazar Adına Göre"), QStringLiteral("ISBN'ye Göre") });
     m_criterion->setCurrentIndex(0);
     criterionLabel->setBuddy(m_criterion);
     searchLayout->addWidget(searchLabel);

@@ -39,7 +39,8 @@ IsbnFetcher::IsbnFetcher(BookEditor &editor, QPushButton *button, QLabel *status
     m_button->setAutoDefault(false);
     connect(m_button, &QPushButton::clicked, this, guarded([this] { clicked(); }));
     connect(&m_task, &IsbnLookupTask::finished, this,
-        guarded([this](const QString &isbn, const LookupResult &result) { finished(isbn, result); }));
+        guarded(
+            [this](const QString &isbn, const LookupResult &result) { finished(isbn, result); }));
 }
 
 void IsbnFetcher::setSettings(std::function<IsbnLookupSettings()> settings)
@@ -85,8 +86,9 @@ bool IsbnFetcher::fetch()
 void IsbnFetcher::showRunning(bool running)
 {
     m_button->setText(running ? u"Vazgeç"_s : FetchText);
-    m_button->setToolTip(running ? u"Aramayı bırak"_s
-                                 : u"Kitabın bilgilerini ISBN'sinden kütüphane kataloglarında ara"_s);
+    m_button->setToolTip(running
+            ? u"Aramayı bırak"_s
+            : u"Kitabın bilgilerini ISBN'sinden kütüphane kataloglarında ara"_s);
 }
 
 void IsbnFetcher::finished(const QString &isbn13, const LookupResult &result)
@@ -100,8 +102,7 @@ void IsbnFetcher::finished(const QString &isbn13, const LookupResult &result)
             result.status == LookupResult::Status::NotFound ? Dialogs::Icon::Information
                                                             : Dialogs::Icon::Warning,
             QMessageBox::Ok);
-    } else if (m_editor.dataset().isEmpty()
-        || m_editor.dataset().asString(u"ISBN"_s) != isbn13) {
+    } else if (m_editor.dataset().isEmpty() || m_editor.dataset().asString(u"ISBN"_s) != isbn13) {
         // The teacher went on to another book meanwhile: this answer is not for it.
         m_status->setText(u"%1 için gelen bilgiler, kayıt değiştiği için yazılmadı."_s.arg(isbn13));
     } else {
@@ -112,7 +113,9 @@ void IsbnFetcher::finished(const QString &isbn13, const LookupResult &result)
 
 void IsbnFetcher::fill(const BookDetails &book, const QString &server)
 {
-    const auto number = [](int n) { return n > 0 ? QString::number(n) : QString(); };
+    const auto number = [](int n) {
+        return n > 0 ? QString::number(n) : QString();
+    };
     const QVector<Fill> found = {
         { u"KitapAdi"_s, u"Kitabın adı"_s, book.title },
         { u"Yazari"_s, u"Yazarı"_s, book.author },

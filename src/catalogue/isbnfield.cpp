@@ -19,8 +19,8 @@ IsbnField::IsbnField(Dataset &dataset, QWidget *parent)
     // An ISBN-13 written with hyphens or spaces is 17 characters; a little more room for
     // doubled spaces, never letters other than the X of an ISBN-10.
     setMaxLength(20);
-    setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9Xx\\- ]*")), this));
+    setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9Xx\\- ]*")), this));
     setPlaceholderText(QStringLiteral("ISBN-10 ya da ISBN-13"));
     m_link->bind(&dataset, QStringLiteral("ISBN"));
     connect(m_link, &FieldLink::changed, this, [this] {

@@ -1,5 +1,4 @@
 #include "connection.h"
-
 #include "dialect.h"
 
 namespace belvira {

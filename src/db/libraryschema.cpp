@@ -49,7 +49,8 @@ QVector<TableDef> libraryTables()
     TableDef liste { QStringLiteral("Liste"),
         { text("DemirbasNo", 7), text("KitapAdi", 50), text("Yazari", 50), text("Ceviren", 50),
             integer("Adet"), integer("CiltSayisi"), integer("BasimYili"), text("BasimYeri", 30),
-            text("Fiyat", 20), text("Ebat", 20), integer("Sayfa"), text("YedekAlan1", 30), isbn() } };
+            text("Fiyat", 20), text("Ebat", 20), integer("Sayfa"), text("YedekAlan1", 30),
+            isbn() } };
 
     TableDef zayi { QStringLiteral("Zayi"), liste.fields.mid(0, 11) };
     for (const char *spare : { "YedekAlan1", "YedekAlan2", "YedekAlan3", "YedekAlan4" })

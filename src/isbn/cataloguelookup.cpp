@@ -3,9 +3,8 @@
 #include "isbnnumber.h"
 #include "marcrecord.h"
 
-#include <yaz/zoom.h>
-
 #include <memory>
+#include <yaz/zoom.h>
 
 namespace belvira {
 
@@ -116,8 +115,7 @@ ServerAnswer askServer(const CatalogueServer &server, const QString &isbn13, int
         ZOOM_options_set(options, "sru", "get");
         ZOOM_options_set(options, "sru_version", "1.2");
         ZOOM_options_set(options, "schema", server.recordSyntax.toUtf8().constData());
-        host = u"http://%1:%2/%3"_s.arg(server.host).arg(server.port).arg(server.database)
-                   .toUtf8();
+        host = u"http://%1:%2/%3"_s.arg(server.host).arg(server.port).arg(server.database).toUtf8();
     } else {
         ZOOM_options_set(options, "databaseName", server.database.toUtf8().constData());
         ZOOM_options_set(
@@ -196,8 +194,7 @@ QString LookupResult::message(const QString &isbn13) const
                "sunucu adreslerini denetleyin; kitabın bilgilerini elle de yazabilirsiniz."_s
             + reasons;
     case Status::Unreadable:
-        return u"Katalog sunucusunun cevabı okunamadı; kitabın bilgileri doldurulmadı."_s
-            + reasons;
+        return u"Katalog sunucusunun cevabı okunamadı; kitabın bilgileri doldurulmadı."_s + reasons;
     case Status::Refused:
         return u"Katalog sunucusu isteği geri çevirdi; ayarlardaki sunucu bilgilerini "
                "(veritabanı, kayıt biçimi) denetleyin."_s

@@ -36,8 +36,8 @@ QVector<CatalogueServer> CatalogueServer::defaults()
     return {
         { u"Library of Congress"_s, Protocol::Z3950, u"lx2.loc.gov"_s, 210, u"LCDB"_s,
             u"USMARC"_s },
-        { u"Deutsche Nationalbibliothek"_s, Protocol::Sru, u"services.dnb.de"_s, 80,
-            u"sru/dnb"_s, u"MARC21-xml"_s },
+        { u"Deutsche Nationalbibliothek"_s, Protocol::Sru, u"services.dnb.de"_s, 80, u"sru/dnb"_s,
+            u"MARC21-xml"_s },
     };
 }
 

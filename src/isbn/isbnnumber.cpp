@@ -83,8 +83,8 @@ QString IsbnNumber::toIsbn13(const QString &typed, QString *error)
         return digits;
     }
     return refuse(error,
-        u"\"%1\" bir ISBN değil: ISBN 10 ya da 13 hanelidir, burada %2 hane var."_s.arg(shown)
-            .arg(digits.size()));
+        u"\"%1\" bir ISBN değil: ISBN 10 ya da 13 hanelidir, burada %2 hane var."_s.arg(shown).arg(
+            digits.size()));
 }
 
 bool IsbnNumber::isValid(const QString &typed)

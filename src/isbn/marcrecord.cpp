@@ -196,8 +196,8 @@ BookDetails MarcRecord::unimarcDetails() const
     for (const DataField &f : m_fields) {
         if (f.tag == u"702"_s && book.translator.isEmpty() && namesTranslator(f.first(u'4'))) {
             const QString first = clean(f.first(u'b'));
-            book.translator = first.isEmpty() ? clean(f.first(u'a'))
-                                              : first + u' ' + clean(f.first(u'a'));
+            book.translator
+                = first.isEmpty() ? clean(f.first(u'a')) : first + u' ' + clean(f.first(u'a'));
         }
     }
     const DataField *publication = field(u"214"_s);

@@ -3,6 +3,7 @@
 #include "autobackupgroup.h"
 #include "backupsettingsfile.h"
 #include "capitalizefilter.h"
+#include "cataloguesettingstab.h"
 #include "cp1254validator.h"
 #include "datasetpurger.h"
 #include "dialogs.h"
@@ -10,6 +11,7 @@
 #include "error.h"
 #include "errorguard.h"
 #include "inifile.h"
+#include "isbnsettingsfile.h"
 #include "mailsettingsfile.h"
 #include "mailsettingstab.h"
 #include "serverchoice.h"
@@ -28,9 +30,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include "cataloguesettingstab.h"
-#include "isbnsettingsfile.h"
-
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>

@@ -153,12 +153,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("stored"); // empty: refused, the row keeps its ISBN
-        QTest::newRow("ISBN-13 scanned") << "9789750803192" << "9789750803192";
-        QTest::newRow("ISBN-13 with hyphens") << "978-0-306-40615-7" << "9780306406157";
-        QTest::newRow("ISBN-10 with spaces") << "0 306 40615 2" << "9780306406157";
-        QTest::newRow("ISBN-10 ending in X") << "0-8044-2957-X" << "9780804429573";
-        QTest::newRow("wrong check digit") << "9789750803193" << "";
-        QTest::newRow("too short") << "97897508" << "";
+        QTest::newRow("ISBN-13 scanned") << "9789750803192"
+                                         << "9789750803192";
+        QTest::newRow("ISBN-13 with hyphens") << "978-0-306-40615-7"
+                                              << "9780306406157";
+        QTest::newRow("ISBN-10 with spaces") << "0 306 40615 2"
+                                             << "9780306406157";
+        QTest::newRow("ISBN-10 ending in X") << "0-8044-2957-X"
+                                             << "9780804429573";
+        QTest::newRow("wrong check digit") << "9789750803193"
+                                           << "";
+        QTest::newRow("too short") << "97897508"
+                                   << "";
     }
     void isbnIsCheckedAndKeptAsIsbn13()
     {
@@ -176,7 +182,8 @@ private Q_SLOTS:
         f.click(4); // Kaydet
         if (stored.isEmpty()) {
             QCOMPARE(f.dialogs.texts().size(), 1);
-            QVERIFY2(f.dialogs.texts().first().contains("ISBN"), qPrintable(f.dialogs.texts().first()));
+            QVERIFY2(
+                f.dialogs.texts().first().contains("ISBN"), qPrintable(f.dialogs.texts().first()));
             QVERIFY(isbn->hasFocus());
             QCOMPARE(isbn->text(), keys); // kept to be corrected
             QCOMPARE(f.stored("ISBN", "DemirbasNo = '0001'").toString(), before);

@@ -133,7 +133,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("author");
         QTest::newRow("No keeps the typed author") << int(QMessageBox::No) << "R. N. Güntekin";
-        QTest::newRow("Yes takes the catalogue's") << int(QMessageBox::Yes) << "Reşat Nuri Güntekin";
+        QTest::newRow("Yes takes the catalogue's")
+            << int(QMessageBox::Yes) << "Reşat Nuri Güntekin";
     }
     void typedBoxesAreKeptUnlessTheTeacherSaysSo()
     {

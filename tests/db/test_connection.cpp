@@ -71,8 +71,8 @@ private Q_SLOTS:
                                       "Yazari VARCHAR(50)", "Ceviren VARCHAR(50)", "Adet INTEGER",
                                       "CiltSayisi INTEGER", "BasimYili INTEGER",
                                       "BasimYeri VARCHAR(30)", "Fiyat VARCHAR(20)",
-                                      "Ebat VARCHAR(20)", "Sayfa INTEGER",
-                                      "YedekAlan1 VARCHAR(30)", "ISBN VARCHAR(13)" };
+                                      "Ebat VARCHAR(20)", "Sayfa INTEGER", "YedekAlan1 VARCHAR(30)",
+                                      "ISBN VARCHAR(13)" };
         QTest::newRow("Odunc") << "Odunc"
                                << QStringList { "OgrenciNo INTEGER", "OgrenciAdi VARCHAR(30)",
                                       "ATarih DATE", "VTarih DATE", "DemirbasNo VARCHAR(7)",

@@ -66,11 +66,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("place");
         QTest::addColumn<int>("year");
         QTest::addColumn<int>("pages");
-        QTest::newRow("UTF-8 record") << "9789750719387" << "İnce Memed" << "Yaşar Kemal" << ""
+        QTest::newRow("UTF-8 record") << "9789750719387"
+                                      << "İnce Memed"
+                                      << "Yaşar Kemal"
+                                      << ""
                                       << "İstanbul" << 2009 << 436;
-        QTest::newRow("MARC-8 record found by its ISBN-10")
-            << "9789750803192" << "Şeker portakalı: roman" << "José Mauro de Vasconcelos"
-            << "Aydın Emeç" << "Ankara" << 1994 << 182;
+        QTest::newRow("MARC-8 record found by its ISBN-10") << "9789750803192"
+                                                            << "Şeker portakalı: roman"
+                                                            << "José Mauro de Vasconcelos"
+                                                            << "Aydın Emeç"
+                                                            << "Ankara" << 1994 << 182;
     }
     void findsABookWithItsTurkishLetters()
     {
@@ -92,12 +97,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("messageHas");
         QTest::newRow("not found") << "z" << int(LookupResult::Status::NotFound) << "bulunamadı";
-        QTest::newRow("server down") << "d" << int(LookupResult::Status::Unreachable)
-                                     << "ulaşılamadı";
+        QTest::newRow("server down")
+            << "d" << int(LookupResult::Status::Unreachable) << "ulaşılamadı";
         QTest::newRow("down, then not found")
             << "dz" << int(LookupResult::Status::NotFound) << "Kapalı";
-        QTest::newRow("unknown database") << "b" << int(LookupResult::Status::Refused)
-                                          << "geri çevirdi";
+        QTest::newRow("unknown database")
+            << "b" << int(LookupResult::Status::Refused) << "geri çevirdi";
         QTest::newRow("no servers") << "" << int(LookupResult::Status::Refused) << "hiç katalog";
     }
     void notFoundDownAndRefused()
@@ -117,8 +122,8 @@ private Q_SLOTS:
                 list.append(bad);
             }
         }
-        const LookupResult result = CatalogueLookup::run(QStringLiteral("9791090636071"), list,
-            nullptr, 5);
+        const LookupResult result
+            = CatalogueLookup::run(QStringLiteral("9791090636071"), list, nullptr, 5);
         QCOMPARE(int(result.status), status);
         const QString message = result.message(QStringLiteral("9791090636071"));
         QVERIFY2(message.contains(messageHas), qPrintable(message));
@@ -126,8 +131,8 @@ private Q_SLOTS:
 
     void secondServerAnswersWhenTheFirstIsDown()
     {
-        const LookupResult result
-            = CatalogueLookup::run(QStringLiteral("9789750719387"), { down(), zebra() }, nullptr, 5);
+        const LookupResult result = CatalogueLookup::run(
+            QStringLiteral("9789750719387"), { down(), zebra() }, nullptr, 5);
         QCOMPARE(result.status, LookupResult::Status::Found);
         QCOMPARE(result.details.title, QStringLiteral("İnce Memed"));
     }

@@ -74,8 +74,8 @@ private Q_SLOTS:
         test::insertBook(m_data->connection(), QStringLiteral("Liste"), book);
         m_data->openShared();
 
-        circulation::lend(*m_data, 12, QStringLiteral("Ayşe Kaya"), QDate(2026, 3, 2),
-            QDate(2026, 3, 17));
+        circulation::lend(
+            *m_data, 12, QStringLiteral("Ayşe Kaya"), QDate(2026, 3, 2), QDate(2026, 3, 17));
         QCOMPARE(count(QStringLiteral("Liste")), 0);
         QCOMPARE(storedIsbn(QStringLiteral("Odunc")), isbn);
         QCOMPARE(m_data->qOdunc().asString(QStringLiteral("ISBN")), isbn);
@@ -85,8 +85,8 @@ private Q_SLOTS:
         QCOMPARE(storedIsbn(QStringLiteral("Liste")), isbn);
 
         m_data->reopen(m_data->query1());
-        circulation::lend(*m_data, 12, QStringLiteral("Ayşe Kaya"), QDate(2026, 4, 1),
-            QDate(2026, 4, 16));
+        circulation::lend(
+            *m_data, 12, QStringLiteral("Ayşe Kaya"), QDate(2026, 4, 1), QDate(2026, 4, 16));
         // A book lost while on loan goes to the archive with its ISBN.
         circulation::archive(*m_data, m_data->qOdunc());
         QCOMPARE(count(QStringLiteral("Odunc")), 0);
@@ -144,13 +144,14 @@ private Q_SLOTS:
             book.remove(QStringLiteral("ISBN"));
             test::insertBook(older, QStringLiteral("Liste"), book);
             test::insertBook(older, QStringLiteral("Zayi"), book);
-            QVERIFY_THROWS_EXCEPTION(DbError, older.scalar(QStringLiteral("SELECT ISBN FROM Liste")));
+            QVERIFY_THROWS_EXCEPTION(
+                DbError, older.scalar(QStringLiteral("SELECT ISBN FROM Liste")));
         }
         m_data = std::make_unique<LibraryData>(m_folder);
         m_data->openShared();
         for (const char *name : { "Query1", "QOdunc", "QZayi" })
-            QVERIFY2(m_data->dataset(QString::fromLatin1(name))->hasField(QStringLiteral("ISBN")),
-                name);
+            QVERIFY2(
+                m_data->dataset(QString::fromLatin1(name))->hasField(QStringLiteral("ISBN")), name);
         QCOMPARE(m_data->query1().recordCount(), 1);
         QCOMPARE(m_data->query1().asString(QStringLiteral("KitapAdi")), QStringLiteral("Kitap 3"));
         QVERIFY(m_data->query1().asString(QStringLiteral("ISBN")).isEmpty());

@@ -73,13 +73,14 @@ private Q_SLOTS:
         const QString path = dir.filePath("Settings.ini");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Katalog]\r\nSayi=3\r\n"
-                   "Sunucu1Adi=A\r\nSunucu1Protokol=HTTP\r\nSunucu1Adres=a.tr\r\nSunucu1Kapi=210\r\n"
-                   "Sunucu1Veritabani=X\r\nSunucu1KayitBicimi=USMARC\r\n"
-                   "Sunucu2Adi=B\r\nSunucu2Protokol=Z39.50\r\nSunucu2Adres=b.tr\r\nSunucu2Kapi=on\r\n"
-                   "Sunucu2Veritabani=X\r\nSunucu2KayitBicimi=USMARC\r\n"
-                   "Sunucu3Adi=C\r\nSunucu3Protokol=SRU\r\nSunucu3Adres=c.tr\r\nSunucu3Kapi=8080\r\n"
-                   "Sunucu3Veritabani=sru\r\nSunucu3KayitBicimi=marcxml\r\n");
+        file.write(
+            "[Katalog]\r\nSayi=3\r\n"
+            "Sunucu1Adi=A\r\nSunucu1Protokol=HTTP\r\nSunucu1Adres=a.tr\r\nSunucu1Kapi=210\r\n"
+            "Sunucu1Veritabani=X\r\nSunucu1KayitBicimi=USMARC\r\n"
+            "Sunucu2Adi=B\r\nSunucu2Protokol=Z39.50\r\nSunucu2Adres=b.tr\r\nSunucu2Kapi=on\r\n"
+            "Sunucu2Veritabani=X\r\nSunucu2KayitBicimi=USMARC\r\n"
+            "Sunucu3Adi=C\r\nSunucu3Protokol=SRU\r\nSunucu3Adres=c.tr\r\nSunucu3Kapi=8080\r\n"
+            "Sunucu3Veritabani=sru\r\nSunucu3KayitBicimi=marcxml\r\n");
         file.close();
         const IsbnLookupSettings settings = readIsbnLookupSettings(IniFile(path));
         QCOMPARE(settings.servers.size(), 1);

@@ -46,8 +46,8 @@ int ZebraServer::freePort()
     return probe.serverPort();
 }
 
-bool ZebraServer::run(const QString &program, const QStringList &arguments,
-    const QByteArray &input, QByteArray *output)
+bool ZebraServer::run(const QString &program, const QStringList &arguments, const QByteArray &input,
+    QByteArray *output)
 {
     QProcess process;
     process.setWorkingDirectory(m_dir.path());
@@ -62,7 +62,8 @@ bool ZebraServer::run(const QString &program, const QStringList &arguments,
     if (output)
         *output = process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        m_error = program + QStringLiteral(": ") + QString::fromUtf8(process.readAllStandardError());
+        m_error
+            = program + QStringLiteral(": ") + QString::fromUtf8(process.readAllStandardError());
         return false;
     }
     return true;
@@ -77,9 +78,8 @@ bool ZebraServer::start(const QVector<Record> &records)
     for (const Record &record : records) {
         // MARC-8 writes accented letters as a base letter and a combining mark: yaz-marcdump
         // takes them decomposed.
-        const QString text = record.marc8
-            ? record.lines.normalized(QString::NormalizationForm_D)
-            : record.lines;
+        const QString text
+            = record.marc8 ? record.lines.normalized(QString::NormalizationForm_D) : record.lines;
         QByteArray marc;
         const QStringList arguments = { QStringLiteral("-i"), QStringLiteral("line"),
             QStringLiteral("-o"), QStringLiteral("marc"), QStringLiteral("-f"),

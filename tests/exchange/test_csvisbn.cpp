@@ -18,9 +18,9 @@ QStringList rows(Connection &db)
     QStringList out;
     QSqlQuery q = db.query("SELECT DemirbasNo, KitapAdi, ISBN FROM Liste ORDER BY DemirbasNo");
     while (q.next())
-        out.append(QStringList { q.value(0).toString(), q.value(1).toString(),
-            q.value(2).toString() }
-                       .join('|'));
+        out.append(
+            QStringList { q.value(0).toString(), q.value(1).toString(), q.value(2).toString() }
+                .join('|'));
     return out;
 }
 

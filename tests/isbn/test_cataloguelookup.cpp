@@ -91,6 +91,22 @@ private Q_SLOTS:
         QTEST(result.details.pages, "pages");
     }
 
+    void sruGivesTheSameBook()
+    {
+        // SRU over HTTP on the same server, which sends the UTF-8 record as MARCXML.
+        CatalogueServer sru { QStringLiteral("Yerel Zebra SRU"), CatalogueServer::Protocol::Sru,
+            QStringLiteral("127.0.0.1"), m_zebra.port(), QStringLiteral("Default"),
+            QStringLiteral("marcxml") };
+        LookupResult result = CatalogueLookup::run(QStringLiteral("9789750719387"), { sru });
+        QCOMPARE(result.status, LookupResult::Status::Found);
+        QCOMPARE(result.details.title, QStringLiteral("İnce Memed"));
+        QCOMPARE(result.details.author, QStringLiteral("Yaşar Kemal"));
+        QCOMPARE(result.details.place, QStringLiteral("İstanbul"));
+        QCOMPARE(result.details.pages, 436);
+        result = CatalogueLookup::run(QStringLiteral("9791090636071"), { sru });
+        QCOMPARE(result.status, LookupResult::Status::NotFound);
+    }
+
     void notFoundDownAndRefused_data()
     {
         QTest::addColumn<QString>("servers"); // z: zebra, d: down, b: zebra with a bad database

@@ -15,11 +15,23 @@ const char *const IndexRules = "name marc21\n"
                                "esetname F @\n"
                                "esetname B @\n"
                                "marc usmarc.mar\n"
+                               // The XML of SRU answers is made from the record as UTF-8.
+                               "encoding utf-8\n"
                                "xpath disable\n"
                                "all any\n"
                                "melm 020$a ISBN:w\n"
                                "melm 100 author\n"
                                "melm 245 title\n";
+
+// CQL for SRU: bath.isbn searches the ISBN index (bib-1 use 7).
+const char *const CqlMapping = "set.cql = info:srw/cql-context-set/1/cql-v1.2\n"
+                               "set.bath = http://zing.z3950.org/cql/bath/2.0/\n"
+                               "index.bath.isbn = 1=7\n"
+                               "relation.eq = 2=3\n"
+                               "relation.scr = 2=3\n"
+                               "position.any = 3=3 6=1\n"
+                               "structure.* = 4=1\n"
+                               "truncation.z = 5=100\n";
 
 bool writeFile(const QString &path, const QByteArray &data)
 {
@@ -112,11 +124,26 @@ bool ZebraServer::start(const QVector<Record> &records)
         return false;
 
     m_port = freePort();
+    const QByteArray serverConfig
+        = QStringLiteral("<yazgfs><listen id=\"p\">tcp:127.0.0.1:%1</listen>"
+                         "<server id=\"s\" listenref=\"p\"><config>zebra.cfg</config>"
+                         "<cql2rpn>cql.properties</cql2rpn><retrievalinfo>"
+                         "<retrieval syntax=\"usmarc\"/>"
+                         "<retrieval syntax=\"xml\" name=\"marcxml\">"
+                         "<backend syntax=\"xml\" name=\"F\"/>"
+                         "</retrieval></retrievalinfo></server></yazgfs>")
+              .arg(m_port)
+              .toUtf8();
+    if (!writeFile(dir.filePath(QStringLiteral("cql.properties")), CqlMapping)
+        || !writeFile(dir.filePath(QStringLiteral("yazgfs.xml")), serverConfig)) {
+        m_error = QStringLiteral("Zebra'nın sunucu ayarı yazılamadı");
+        return false;
+    }
     m_server.setWorkingDirectory(m_dir.path());
     m_server.setStandardOutputFile(dir.filePath(QStringLiteral("zebrasrv.log")));
     m_server.setStandardErrorFile(dir.filePath(QStringLiteral("zebrasrv.log")));
-    m_server.start(QStringLiteral("zebrasrv"),
-        { QStringLiteral("-c"), cfg, QStringLiteral("tcp:127.0.0.1:%1").arg(m_port) });
+    m_server.start(
+        QStringLiteral("zebrasrv"), { QStringLiteral("-f"), QStringLiteral("yazgfs.xml") });
     if (!m_server.waitForStarted(5000)) {
         m_error = QStringLiteral("zebrasrv başlamadı: ") + m_server.errorString();
         return false;

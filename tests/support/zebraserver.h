@@ -25,7 +25,12 @@ public:
     ZebraServer(const ZebraServer &) = delete;
     ZebraServer &operator=(const ZebraServer &) = delete;
 
-    /** Indexes records and starts the server; false (with the reason in error()) on failure. */
+    /**
+     * Indexes records and starts the server; false (with the reason in error()) on failure.
+     * The same port answers SRU too: CQL's bath.isbn is the ISBN index, and the schema
+     * "marcxml" gives the records as MARCXML (right for the UTF-8 records only: Zebra reads
+     * every record as UTF-8 for its XML).
+     */
     bool start(const QVector<Record> &records);
     int port() const { return m_port; }
     QString error() const { return m_error; }

@@ -18,6 +18,7 @@ packages=(
   libcsv-dev
   strace
   libcpp-httplib-dev wrk chromium chromium-driver python3-selenium
+  libyaz-dev yaz idzebra-2.0
 )
 
 bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

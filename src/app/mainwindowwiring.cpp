@@ -75,6 +75,9 @@ void MainWindow::wireRunWindows()
         m_pages->lending->setShowMemberNote([note] { note->exec(); });
     if (SettingsWindow *settings = w.settings) {
         m_pages->lending->setLoanPeriod([settings] { return settings->loanPeriodDays(); });
+        if (w.bookEditor)
+            w.bookEditor->setIsbnLookupSettings(
+                [settings] { return settings->isbnLookupSettings(); });
         settings->setPurgeDatasets({ &m_data->query1(), &m_data->qUye(), &m_data->qOdunc(),
             &m_data->qZayi(), &m_data->qOkuma() });
         // A move to the server copies the files: pending rows are written into them first.

@@ -6,6 +6,9 @@
 #include "deletebook.h"
 #include "errorguard.h"
 #include "fieldlink.h"
+#include "isbnfetcher.h"
+#include "isbnfield.h"
+#include "isbnnumber.h"
 #include "recordtoolbar.h"
 
 #include <QFocusEvent>
@@ -120,7 +123,74 @@ QWidget *BookEditor::createFields()
     m_inventory = m_fields.first();
     m_inventory->setCharLimit(InventoryChars);
     m_inventory->setFixedWidth(70);
+
+    auto isbnLabel = new QLabel(QStringLiteral("ISBN :"), panel);
+    grid->addWidget(isbnLabel, 6, 0, Qt::AlignRight);
+    grid->addWidget(createIsbnRow(panel), 6, 1, 1, 4);
+    isbnLabel->setBuddy(m_isbn);
+    setTabOrder(m_fields.last(), m_isbn);
     return panel;
+}
+
+QWidget *BookEditor::createIsbnRow(QWidget *panel)
+{
+    auto row = new QWidget(panel);
+    auto layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_isbn = new IsbnField(m_query1, row);
+    m_isbn->installEventFilter(this);
+    setBackground(m_isbn, Qt::white);
+    m_isbn->setFixedWidth(160);
+    auto fetch = new QPushButton(row);
+    auto status = new QLabel(row);
+    status->setObjectName(QStringLiteral("isbnStatus"));
+    status->setWordWrap(true);
+    // Wide enough for two lines of a message, never wider than the window's fields.
+    status->setFixedWidth(330);
+    m_fetcher = new IsbnFetcher(*this, fetch, status);
+    layout->addWidget(m_isbn);
+    layout->addWidget(fetch);
+    layout->addWidget(status, 1);
+    connect(m_isbn, &IsbnField::entered, this, guarded([this] { isbnEntered(); }));
+    connect(m_fetcher, &IsbnFetcher::done, this, [this] {
+        // Filled in: the teacher goes on with the inventory number, then saves.
+        if (isVisible() && m_inventory->text().isEmpty())
+            m_inventory->setFocus(Qt::OtherFocusReason);
+    });
+    return row;
+}
+
+void BookEditor::setIsbnLookupSettings(std::function<IsbnLookupSettings()> settings)
+{
+    m_fetcher->setSettings(std::move(settings));
+}
+
+void BookEditor::isbnEntered()
+{
+    const bool pile = m_fetcher->settings().fetchAfterScan;
+    const QString typed = m_isbn->text();
+    const QString isbn13 = IsbnNumber::toIsbn13(typed);
+    // Typing into the ISBN box alone puts the row into edit state without changing it.
+    const bool untouched = !m_query1.isEditing()
+        || (m_query1.state() == Dataset::State::Edit && !m_query1.isModified());
+    const bool savedBook = m_query1.isActive() && !m_query1.isEmpty() && untouched;
+    if (pile && m_isbn->hasUncommittedText() && !isbn13.isEmpty() && savedBook
+        && !m_query1.asString(QStringLiteral("ISBN")).isEmpty()
+        && m_query1.asString(QStringLiteral("ISBN")) != isbn13) {
+        // The next book of the pile: the book on screen stays as it was saved.
+        if (m_query1.isEditing())
+            m_query1.cancel();
+        m_isbn->revert();
+        newRecord();
+        m_isbn->setText(typed);
+        m_isbn->setModified(true);
+    }
+    if (!m_isbn->commit()) {
+        m_isbn->selectAll(); // the next scan replaces the refused number
+        return;
+    }
+    if (pile && !m_isbn->text().isEmpty() && !m_fetcher->isRunning())
+        m_fetcher->fetch();
 }
 
 QWidget *BookEditor::createButtons()
@@ -148,7 +218,7 @@ QWidget *BookEditor::createButtons()
     row->addWidget(m_toolBar);
     row->addStretch(1);
     row->addWidget(close);
-    setTabOrder(m_fields.last(), close);
+    setTabOrder(m_isbn, close);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     return panel;
 }
@@ -183,6 +253,10 @@ void BookEditor::padInventoryNumber()
 
 void BookEditor::newRecord()
 {
+    if (!m_isbn->commit()) {
+        m_isbn->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     m_inventory->setFocus(Qt::OtherFocusReason);
     padInventoryNumber(); // the focus may have been there already
     m_query1.append();
@@ -193,10 +267,19 @@ void BookEditor::deleteRecord()
     askAndDeleteBook(this, m_query1);
 }
 
-void BookEditor::postRecord()
+bool BookEditor::settleTypedFields()
 {
     padInventoryNumber();
-    m_query1.post();
+    if (m_isbn->commit())
+        return true;
+    m_isbn->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void BookEditor::postRecord()
+{
+    if (settleTypedFields())
+        m_query1.post();
 }
 
 void BookEditor::cancelRecord()
@@ -206,8 +289,8 @@ void BookEditor::cancelRecord()
 
 void BookEditor::moveTo(void (Dataset::*move)())
 {
-    padInventoryNumber();
-    (m_query1.*move)();
+    if (settleTypedFields())
+        (m_query1.*move)();
 }
 
 void BookEditor::showEvent(QShowEvent *event)
@@ -224,10 +307,13 @@ void BookEditor::showEvent(QShowEvent *event)
 
 void BookEditor::done(int result)
 {
-    if (!runGuarded([this] {
-            padInventoryNumber();
-            m_query1.checkBrowseMode();
-        }))
+    bool settled = false;
+    if (!runGuarded([this, &settled] {
+            settled = settleTypedFields();
+            if (settled)
+                m_query1.checkBrowseMode();
+        })
+        || !settled)
         return;
     QDialog::done(result);
 }
@@ -242,8 +328,8 @@ void BookEditor::hideEvent(QHideEvent *event)
 bool BookEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        auto *edit = qobject_cast<DBEdit *>(watched);
-        if (edit && m_fields.contains(edit)) {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (edit && (m_fields.contains(qobject_cast<DBEdit *>(edit)) || edit == m_isbn)) {
             if (event->type() == QEvent::FocusIn) {
                 setBackground(edit, Qt::yellow);
             } else if (leavesField(static_cast<QFocusEvent *>(event))) {

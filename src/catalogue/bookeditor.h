@@ -2,11 +2,15 @@
 
 #include <QDialog>
 #include <QVector>
+#include <functional>
 
 namespace belvira {
 
 class Dataset;
 class DBEdit;
+class IsbnFetcher;
+class IsbnField;
+struct IsbnLookupSettings;
 class RecordToolBar;
 
 /**
@@ -29,6 +33,12 @@ public:
     Dataset &dataset() const { return m_query1; }
     /** The field bound to column ("DemirbasNo", "KitapAdi", …), or null. */
     DBEdit *fieldEdit(const QString &column) const;
+    /** The ISBN box "EditISBN" (below the eleven fields). */
+    IsbnField *isbnField() const { return m_isbn; }
+    /** "Bilgileri getir" and its lookups. */
+    IsbnFetcher *isbnFetcher() const { return m_fetcher; }
+    /** Where the catalogue servers and the after-scan choice are read at each use. */
+    void setIsbnLookupSettings(std::function<IsbnLookupSettings()> settings);
     /** The fields in tab order. */
     const QVector<DBEdit *> &fieldEdits() const { return m_fields; }
 
@@ -59,12 +69,23 @@ private:
     void deleteRecord();
     void postRecord();
     void cancelRecord();
+    /** Pads the inventory number and writes a typed ISBN; false when the ISBN is refused. */
+    bool settleTypedFields();
+    /**
+     * Enter in the ISBN box, as a scanner sends it. When scanning a pile (fetch after scan),
+     * a scan over a saved book that has another ISBN starts a new book; the ISBN is written
+     * and its details fetched, and the editor waits for the teacher to check and save.
+     */
+    void isbnEntered();
+    QWidget *createIsbnRow(QWidget *panel);
     /** Pads the inventory number, then moves Query1 (posting or dropping the row left). */
     void moveTo(void (Dataset::*move)());
 
     Dataset &m_query1;
     QVector<DBEdit *> m_fields;
     DBEdit *m_inventory = nullptr;
+    IsbnField *m_isbn = nullptr;
+    IsbnFetcher *m_fetcher = nullptr;
     RecordToolBar *m_toolBar = nullptr;
 };
 

@@ -75,8 +75,9 @@ QWidget *BookListPage::createTopRow()
     auto criterionLabel = new QLabel(QStringLiteral("Arama Kriteri"), search);
     m_criterion = new QComboBox(search);
     m_criterion->setObjectName(QStringLiteral("ComboBox1"));
-    m_criterion->addItems({ QStringLiteral("Demirbaş No'ya Göre"),
-        QStringLiteral("Kitap Adına Göre"), QStringLiteral("Yazar Adına Göre") });
+    m_criterion->addItems(
+        { QStringLiteral("Demirbaş No'ya Göre"), QStringLiteral("Kitap Adına Göre"),
+            QStringLiteral("Yazar Adına Göre"), QStringLiteral("ISBN'ye Göre") });
     m_criterion->setCurrentIndex(0);
     criterionLabel->setBuddy(m_criterion);
     searchLayout->addWidget(searchLabel);
@@ -127,6 +128,8 @@ QVector<GridColumn> BookListPage::columns()
         chars("Fiyat", QStringLiteral("Fiyatı"), 20),
         chars("Ebat", QStringLiteral("Ebatları"), 20),
         GridColumn(QStringLiteral("Sayfa"), QStringLiteral("Sayfası"), 40),
+        // Last, so that the shown/hidden columns kept in Belvira.ini keep their places.
+        chars("ISBN", QStringLiteral("ISBN"), 13),
     };
 }
 

@@ -33,7 +33,7 @@ class BookListPage : public Page
 
 public:
     /** Columns of DBGrid1; an index is what the local settings store per column. */
-    static constexpr int ColumnCount = 11;
+    static constexpr int ColumnCount = 12;
 
     explicit BookListPage(LibraryData &data, QWidget *parent = nullptr);
     ~BookListPage() override;

@@ -136,6 +136,7 @@ void Connection::checkOrCreateSchema(const QString &where)
         return;
     }
     addLaterTables(present);
+    addLaterColumns();
     const QStringList problems = schemaProblems();
     if (!problems.isEmpty())
         throw StoreDamagedError(where, problems, holdsForeignTables());

@@ -173,6 +173,7 @@ private:
     /** On a server: StoreDamagedError (foreign) when any table is not the program's. */
     void refuseOtherProgramsTables(const QString &where) const;
     void reconnectIfLost();
+    void addLaterColumns();
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql) const;
 };
 

@@ -16,6 +16,8 @@ struct FieldDef
     bool calculated = false;
     bool primaryKey = false; ///< the table's key: not null and unique
     bool notNull = false;
+    /// A column later versions added: a store that lacks it gets it when it is opened for writing.
+    bool addedLater = false;
 };
 
 /** A table of the store: its name and its columns in declaration order. */

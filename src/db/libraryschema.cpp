@@ -13,6 +13,13 @@ FieldDef integer(const char *name)
 {
     return { QString::fromLatin1(name), FieldType::Integer, 0, false };
 }
+/** The book's ISBN, 13 digits; added after the first stores were made, so it stands last. */
+FieldDef isbn()
+{
+    FieldDef f { QStringLiteral("ISBN"), FieldType::Text, 13, false };
+    f.addedLater = true;
+    return f;
+}
 FieldDef date(const char *name)
 {
     return { QString::fromLatin1(name), FieldType::Date, 0, false };
@@ -32,6 +39,7 @@ QStringList bookColumns()
     QStringList names;
     for (const FieldDef &f : bookFields())
         names.append(f.name);
+    names.append(isbn().name);
     return names;
 }
 
@@ -41,15 +49,18 @@ QVector<TableDef> libraryTables()
     TableDef liste { QStringLiteral("Liste"),
         { text("DemirbasNo", 7), text("KitapAdi", 50), text("Yazari", 50), text("Ceviren", 50),
             integer("Adet"), integer("CiltSayisi"), integer("BasimYili"), text("BasimYeri", 30),
-            text("Fiyat", 20), text("Ebat", 20), integer("Sayfa"), text("YedekAlan1", 30) } };
+            text("Fiyat", 20), text("Ebat", 20), integer("Sayfa"), text("YedekAlan1", 30),
+            isbn() } };
 
     TableDef zayi { QStringLiteral("Zayi"), liste.fields.mid(0, 11) };
     for (const char *spare : { "YedekAlan1", "YedekAlan2", "YedekAlan3", "YedekAlan4" })
         zayi.fields.append(text(spare, 30));
+    zayi.fields.append(isbn());
 
     TableDef odunc { QStringLiteral("Odunc"),
         { integer("OgrenciNo"), text("OgrenciAdi", 30), date("ATarih"), date("VTarih") } };
     odunc.fields += bookFields();
+    odunc.fields.append(isbn());
 
     TableDef okuma { QStringLiteral("OkumaSayisi"),
         { integer("OgrenciNo"), text("OgrenciAdi", 30), text("KitapAdi", 50), text("BasimYeri", 50),

@@ -12,7 +12,10 @@ namespace belvira {
  */
 QVector<TableDef> libraryTables();
 
-/** The eleven columns of a book record, in the order they are always copied. */
+/**
+ * The columns of a book record, in the order they are always copied: the eleven of the first
+ * stores, then the ISBN.
+ */
 QStringList bookColumns();
 
 /** Folded-text indexes that keep the book and member searches fast. */

@@ -3,6 +3,7 @@
 #include "bulkinserter.h"
 #include "connection.h"
 #include "cp1254.h"
+#include "isbnnumber.h"
 
 #include <QHash>
 #include <QLocale>
@@ -286,6 +287,16 @@ QString CsvImport::convert(const csv::Record &record, QVector<QVariant> &values)
         if (text.isEmpty()) {
             if (c == key)
                 reasons.append(u"'%1' boş"_s.arg(column.label));
+            continue;
+        }
+        // An ISBN is checked by its check digit and kept as ISBN-13, as the book editor does.
+        if (column.field.name == u"ISBN"_s) {
+            QString error;
+            const QString isbn13 = IsbnNumber::toIsbn13(text, &error);
+            if (error.isEmpty())
+                values[c] = isbn13;
+            else
+                reasons.append(u"'%1' %2"_s.arg(column.label, error));
             continue;
         }
         const QString problem = column.field.type == FieldType::Integer

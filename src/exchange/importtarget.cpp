@@ -52,6 +52,7 @@ ImportTarget ImportTarget::books()
         column(t, u"Fiyat"_s, u"Fiyatı"_s, { u"Fiyat"_s }),
         column(t, u"Ebat"_s, u"Ebatları"_s, { u"Ebat"_s }),
         column(t, u"Sayfa"_s, u"Sayfası"_s, { u"Sayfa Sayısı"_s }),
+        column(t, u"ISBN"_s, u"ISBN"_s, { u"ISBN-13"_s, u"ISBN-10"_s, u"ISBN No"_s }),
     };
     target.keyField = u"DemirbasNo"_s;
     // A book stands in exactly one of the three tables: its number is taken in any of them.

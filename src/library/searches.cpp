@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "dataset.h"
+#include "isbnnumber.h"
 
 namespace belvira {
 
@@ -37,6 +38,14 @@ void searchBooks(Dataset &query1, BookCriterion criterion, const QString &text)
 {
     if (text.isEmpty()) {
         restore(query1, QStringLiteral("SELECT * FROM Liste Order By DemirbasNo"));
+        return;
+    }
+    if (criterion == BookCriterion::Isbn) {
+        QString digits = text;
+        digits.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
+        const QString isbn13 = IsbnNumber::toIsbn13(digits);
+        runPrefixSearch(query1, QStringLiteral("Liste"), QStringLiteral("ISBN"),
+            isbn13.isEmpty() ? digits : isbn13);
         return;
     }
     static const char *const columns[] = { "DemirbasNo", "KitapAdi", "Yazari" };

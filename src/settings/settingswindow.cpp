@@ -3,6 +3,7 @@
 #include "autobackupgroup.h"
 #include "backupsettingsfile.h"
 #include "capitalizefilter.h"
+#include "cataloguesettingstab.h"
 #include "cp1254validator.h"
 #include "datasetpurger.h"
 #include "dialogs.h"
@@ -10,6 +11,7 @@
 #include "error.h"
 #include "errorguard.h"
 #include "inifile.h"
+#include "isbnsettingsfile.h"
 #include "mailsettingsfile.h"
 #include "mailsettingstab.h"
 #include "serverchoice.h"
@@ -137,6 +139,8 @@ SettingsWindow::SettingsWindow(const QString &dataFolder, QWidget *parent)
     m_tabs->addTab(m_mailTab, QStringLiteral("E-posta"));
     m_serverTab = new ServerSettingsTab;
     m_tabs->addTab(m_serverTab, QStringLiteral("Sunucu"));
+    m_catalogueTab = new CatalogueSettingsTab;
+    m_tabs->addTab(m_catalogueTab, QStringLiteral("Katalog"));
     m_serverTab->setMoveCommand([this](const StoreAddress &server) {
         ServerMove::run(this, m_dataFolder, server, m_openServer, m_beforeServerMove);
     });
@@ -339,6 +343,12 @@ void SettingsWindow::loadSettings()
     m_backupGroup->setSettings(readAutoBackupSettings(ini, autoBackupSettings()));
     m_savedChoice = loadServerChoice(m_dataFolder);
     m_serverTab->setAddress(m_savedChoice);
+    m_catalogueTab->setSettings(readIsbnLookupSettings(ini));
+}
+
+IsbnLookupSettings SettingsWindow::isbnLookupSettings() const
+{
+    return m_catalogueTab->settings();
 }
 
 bool SettingsWindow::saveSettings(QString *errorText) const
@@ -364,6 +374,12 @@ bool SettingsWindow::saveSettings(QString *errorText) const
         || backup.keep != shipped.keep || backup.warningDays != shipped.warningDays) {
         writeAutoBackupSettings(ini, backup);
     }
+    // The catalogues too: the section appears once they differ from those shipped.
+    const IsbnLookupSettings catalogues = m_catalogueTab->settings();
+    const IsbnLookupSettings shippedCatalogues;
+    if (hasIsbnLookupSettings(ini) || catalogues.servers != shippedCatalogues.servers
+        || catalogues.fetchAfterScan != shippedCatalogues.fetchAfterScan)
+        writeIsbnLookupSettings(ini, catalogues);
     if (ini.save())
         return true;
     if (errorText)
@@ -410,6 +426,11 @@ void SettingsWindow::done(int result)
 {
     if (!saveServerChoiceIfChanged())
         return;
+    if (const QString problem = m_catalogueTab->problem(); !problem.isEmpty()) {
+        m_tabs->setCurrentWidget(m_catalogueTab);
+        dialogs().error(this, problem);
+        return;
+    }
     QString error;
     if (!saveSettings(&error)) {
         dialogs().error(this,

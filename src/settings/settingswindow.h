@@ -1,6 +1,7 @@
 #pragma once
 
 #include "autobackup.h"
+#include "isbnlookupsettings.h"
 #include "mailsettings.h"
 #include "servermove.h"
 #include "storeaddress.h"
@@ -20,6 +21,7 @@ namespace belvira {
 
 class Dataset;
 class AutoBackupGroup;
+class CatalogueSettingsTab;
 class MailSettingsTab;
 class ServerSettingsTab;
 
@@ -76,6 +78,8 @@ public:
     MailSettings mailSettings() const;
     /** The mail settings as Settings.ini in dataFolder holds them (not attached when none). */
     static MailSettings mailSettings(const QString &dataFolder);
+    /** The catalogue servers of "Bilgileri getir" as the "Katalog" tab shows them. */
+    IsbnLookupSettings isbnLookupSettings() const;
     /** The automatic backup's settings as the first tab's group shows them. */
     AutoBackupSettings autoBackupSettings() const;
     /** The automatic backup's settings as Settings.ini in dataFolder holds them. */
@@ -149,6 +153,7 @@ private:
     std::array<QLineEdit *, TitleCount> m_titles {};
     std::array<QCheckBox *, PurgeTableCount> m_purgeBoxes {};
     MailSettingsTab *m_mailTab = nullptr;
+    CatalogueSettingsTab *m_catalogueTab = nullptr;
     ServerSettingsTab *m_serverTab = nullptr;
     StoreAddress m_savedChoice;
     ServerMove::StoreOpener m_openServer = openServerStores;

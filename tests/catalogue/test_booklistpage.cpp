@@ -150,19 +150,20 @@ private Q_SLOTS:
         QVERIFY(labels.contains("Ara"));
         QVERIFY(labels.contains("Arama Kriteri"));
         QComboBox *criterion = f.find<QComboBox>("ComboBox1");
-        QCOMPARE(criterion->count(), 3);
+        QCOMPARE(criterion->count(), 4);
         QCOMPARE(criterion->itemText(0), QString("Demirbaş No'ya Göre"));
         QCOMPARE(criterion->itemText(1), QString("Kitap Adına Göre"));
         QCOMPARE(criterion->itemText(2), QString("Yazar Adına Göre"));
+        QCOMPARE(criterion->itemText(3), QString("ISBN'ye Göre"));
         QCOMPARE(criterion->currentIndex(), 0);
 
         SrDBGrid *grid = f.find<SrDBGrid>("DBGrid1");
         QVERIFY(grid);
         QCOMPARE(grid->dataset(), &f.query1());
         const QStringList titles = { "D.baş No", "Kitabın Adı", "Yazarı", "Çeviren", "Türü",
-            "Cilt S.", "Adet", "B. Yılı", "Fiyatı", "Ebatları", "Sayfası" };
+            "Cilt S.", "Adet", "B. Yılı", "Fiyatı", "Ebatları", "Sayfası", "ISBN" };
         const QStringList fields = { "DemirbasNo", "KitapAdi", "Yazari", "Ceviren", "BasimYeri",
-            "CiltSayisi", "Adet", "BasimYili", "Fiyat", "Ebat", "Sayfa" };
+            "CiltSayisi", "Adet", "BasimYili", "Fiyat", "Ebat", "Sayfa", "ISBN" };
         QCOMPARE(grid->model()->columnCount(), BookListPage::ColumnCount);
         for (int i = 0; i < BookListPage::ColumnCount; ++i) {
             QCOMPARE(grid->model()->headerData(i, Qt::Horizontal).toString(), titles[i]);

@@ -73,15 +73,16 @@ private Q_SLOTS:
                                       "Yazari VARCHAR(50)", "Ceviren VARCHAR(50)", "Adet INTEGER",
                                       "CiltSayisi INTEGER", "BasimYili INTEGER",
                                       "BasimYeri VARCHAR(30)", "Fiyat VARCHAR(20)",
-                                      "Ebat VARCHAR(20)", "Sayfa INTEGER",
-                                      "YedekAlan1 VARCHAR(30)" };
+                                      "Ebat VARCHAR(20)", "Sayfa INTEGER", "YedekAlan1 VARCHAR(30)",
+                                      "ISBN VARCHAR(13)" };
         QTest::newRow("Odunc") << "Odunc"
                                << QStringList { "OgrenciNo INTEGER", "OgrenciAdi VARCHAR(30)",
                                       "ATarih DATE", "VTarih DATE", "DemirbasNo VARCHAR(7)",
                                       "KitapAdi VARCHAR(50)", "CiltSayisi INTEGER", "Adet INTEGER",
                                       "Yazari VARCHAR(50)", "Ceviren VARCHAR(50)",
                                       "BasimYili INTEGER", "BasimYeri VARCHAR(30)",
-                                      "Fiyat VARCHAR(20)", "Ebat VARCHAR(20)", "Sayfa INTEGER" };
+                                      "Fiyat VARCHAR(20)", "Ebat VARCHAR(20)", "Sayfa INTEGER",
+                                      "ISBN VARCHAR(13)" };
         QTest::newRow("OkumaSayisi")
             << "OkumaSayisi"
             << QStringList { "OgrenciNo INTEGER", "OgrenciAdi VARCHAR(30)", "KitapAdi VARCHAR(50)",
@@ -98,7 +99,8 @@ private Q_SLOTS:
         db.openSqlite(m_dir.filePath(QStringLiteral("schema.db")), libraryTables());
         QCOMPARE(declaredColumns(db, table), columns);
         QStringList zayi = declaredColumns(db, QStringLiteral("Zayi"));
-        QCOMPARE(zayi.size(), 15);
+        QCOMPARE(zayi.size(), 16);
+        QCOMPARE(zayi.last(), QStringLiteral("ISBN VARCHAR(13)"));
         QCOMPARE(zayi.mid(0, 11), declaredColumns(db, QStringLiteral("Liste")).mid(0, 11));
     }
 

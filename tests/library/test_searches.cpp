@@ -32,9 +32,9 @@ private Q_SLOTS:
     {
         m_data = std::make_unique<LibraryData>(m_dir.path());
         const QList<QStringList> books = {
-            { "0012", "Şeker Portakalı", "Vasconcelos" },
-            { "0120", "şarkı", "Çağan Irmak" },
-            { "1234", "Sabah", "çiçek Ali" },
+            { "0012", "Şeker Portakalı", "Vasconcelos", "9789750719387" },
+            { "0120", "şarkı", "Çağan Irmak", "9780306406157" },
+            { "1234", "Sabah", "çiçek Ali", "9789750803192" },
             { "0777", "İnce Memed", "Yaşar Kemal" },
             { "0778", "ince", "İlhan" },
             { "0779", "Işık", "ılgaz" },
@@ -43,8 +43,10 @@ private Q_SLOTS:
             { "0782", "100% Türkçe", "x" },
         };
         for (const QStringList &b : books) {
-            test::insertBook(m_data->connection(), "Liste",
-                { { "DemirbasNo", b[0] }, { "KitapAdi", b[1] }, { "Yazari", b[2] } });
+            QVariantMap book { { "DemirbasNo", b[0] }, { "KitapAdi", b[1] }, { "Yazari", b[2] } };
+            if (b.size() > 3)
+                book.insert("ISBN", b[3]);
+            test::insertBook(m_data->connection(), "Liste", book);
         }
         const QList<QPair<int, QString>> members = { { 12, "Ayşe" }, { 120, "ışıl" },
             { 1234, "Işın" }, { 3, "İsmail" }, { 512, "ismet" } };
@@ -76,6 +78,10 @@ private Q_SLOTS:
         QTest::newRow("author, İ vs I") << 2 << "ıl" << QStringList { "0779", "0780" };
         QTest::newRow("author, i is not ı") << 2 << "il" << QStringList { "0778" };
         QTest::newRow("no hits") << 1 << "Zzz" << QStringList {};
+        QTest::newRow("ISBN prefix") << 3 << "978975" << QStringList { "0012", "1234" };
+        QTest::newRow("ISBN with hyphens") << 3 << "978-975-07" << QStringList { "0012" };
+        QTest::newRow("ISBN-10 finds ISBN-13") << 3 << "0-306-40615-2" << QStringList { "0120" };
+        QTest::newRow("ISBN not there") << 3 << "9791" << QStringList {};
     }
     void books()
     {

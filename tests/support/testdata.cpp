@@ -35,6 +35,7 @@ QVariantMap fullBook(int n)
         { QStringLiteral("Fiyat"), QStringLiteral("12,50") },
         { QStringLiteral("Ebat"), QStringLiteral("13x19") },
         { QStringLiteral("Sayfa"), 100 + n },
+        { QStringLiteral("ISBN"), QStringLiteral("9789750%1").arg(n, 6, 10, QLatin1Char('0')) },
     };
 }
 

@@ -7,7 +7,7 @@ namespace belvira {
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString Section = u"Katalog"_s;
+const QString Section = u"ISBN"_s;
 const QString CountKey = u"Sayi"_s;
 const QString AfterScanKey = u"OkutuncaGetir"_s;
 const QStringList ServerKeys

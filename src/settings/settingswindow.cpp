@@ -3,7 +3,7 @@
 #include "autobackupgroup.h"
 #include "backupsettingsfile.h"
 #include "capitalizefilter.h"
-#include "cataloguesettingstab.h"
+#include "isbnserverstab.h"
 #include "cp1254validator.h"
 #include "datasetpurger.h"
 #include "dialogs.h"
@@ -139,8 +139,8 @@ SettingsWindow::SettingsWindow(const QString &dataFolder, QWidget *parent)
     m_tabs->addTab(m_mailTab, QStringLiteral("E-posta"));
     m_serverTab = new ServerSettingsTab;
     m_tabs->addTab(m_serverTab, QStringLiteral("Sunucu"));
-    m_catalogueTab = new CatalogueSettingsTab;
-    m_tabs->addTab(m_catalogueTab, QStringLiteral("Katalog"));
+    m_catalogueTab = new IsbnServersTab;
+    m_tabs->addTab(m_catalogueTab, QStringLiteral("ISBN"));
     m_serverTab->setMoveCommand([this](const StoreAddress &server) {
         ServerMove::run(this, m_dataFolder, server, m_openServer, m_beforeServerMove);
     });

@@ -21,7 +21,7 @@ namespace belvira {
 
 class Dataset;
 class AutoBackupGroup;
-class CatalogueSettingsTab;
+class IsbnServersTab;
 class MailSettingsTab;
 class ServerSettingsTab;
 
@@ -78,7 +78,7 @@ public:
     MailSettings mailSettings() const;
     /** The mail settings as Settings.ini in dataFolder holds them (not attached when none). */
     static MailSettings mailSettings(const QString &dataFolder);
-    /** The catalogue servers of "Bilgileri getir" as the "Katalog" tab shows them. */
+    /** The catalogue servers of "Bilgileri getir" as the "ISBN" tab shows them. */
     IsbnLookupSettings isbnLookupSettings() const;
     /** The automatic backup's settings as the first tab's group shows them. */
     AutoBackupSettings autoBackupSettings() const;
@@ -153,7 +153,7 @@ private:
     std::array<QLineEdit *, TitleCount> m_titles {};
     std::array<QCheckBox *, PurgeTableCount> m_purgeBoxes {};
     MailSettingsTab *m_mailTab = nullptr;
-    CatalogueSettingsTab *m_catalogueTab = nullptr;
+    IsbnServersTab *m_catalogueTab = nullptr;
     ServerSettingsTab *m_serverTab = nullptr;
     StoreAddress m_savedChoice;
     ServerMove::StoreOpener m_openServer = openServerStores;

@@ -108,8 +108,8 @@ private Q_SLOTS:
         QCOMPARE(tabs->widget(3)->objectName(), u"TabSheetPosta"_qs);
         QCOMPARE(tabs->tabText(4), u"Sunucu"_qs);
         QCOMPARE(tabs->widget(4)->objectName(), u"TabSheetSunucu"_qs);
-        QCOMPARE(tabs->tabText(5), u"Katalog"_qs);
-        QCOMPARE(tabs->widget(5)->objectName(), u"TabSheetKatalog"_qs);
+        QCOMPARE(tabs->tabText(5), u"ISBN"_qs);
+        QCOMPARE(tabs->widget(5)->objectName(), u"TabSheetISBN"_qs);
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(child<QLineEdit>(window, "Edit1")->text(), u"15"_qs);
         QVERIFY(!child<QCheckBox>(window, "ChkYazdir")->isChecked());

@@ -1,4 +1,4 @@
-#include "cataloguesettingstab.h"
+#include "isbnserverstab.h"
 #include "inifile.h"
 #include "isbnsettingsfile.h"
 #include "scripteddialogs.h"
@@ -15,8 +15,8 @@
 using namespace belvira;
 using namespace Qt::StringLiterals;
 
-/** The catalogue servers of "Bilgileri getir": Settings.ini's [Katalog] and the "Katalog" tab. */
-class TestCatalogueSettings : public QObject
+/** The catalogue servers of "Bilgileri getir": Settings.ini's [ISBN] and the "ISBN" tab. */
+class TestIsbnServers : public QObject
 {
     Q_OBJECT
 
@@ -63,8 +63,8 @@ private Q_SLOTS:
         }
         const IniFile ini(path);
         QCOMPARE(readIsbnLookupSettings(ini).servers, settings.servers);
-        QVERIFY(!ini.contains(u"Katalog"_s, u"Sunucu3Adres"_s));
-        QVERIFY(!ini.contains(u"Katalog"_s, u"Sunucu3Adi"_s));
+        QVERIFY(!ini.contains(u"ISBN"_s, u"Sunucu3Adres"_s));
+        QVERIFY(!ini.contains(u"ISBN"_s, u"Sunucu3Adi"_s));
     }
 
     void unreadableServerEntriesAreLeftOut()
@@ -74,7 +74,7 @@ private Q_SLOTS:
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(
-            "[Katalog]\r\nSayi=3\r\n"
+            "[ISBN]\r\nSayi=3\r\n"
             "Sunucu1Adi=A\r\nSunucu1Protokol=HTTP\r\nSunucu1Adres=a.tr\r\nSunucu1Kapi=210\r\n"
             "Sunucu1Veritabani=X\r\nSunucu1KayitBicimi=USMARC\r\n"
             "Sunucu2Adi=B\r\nSunucu2Protokol=Z39.50\r\nSunucu2Adres=b.tr\r\nSunucu2Kapi=on\r\n"
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         SettingsWindow window(dir.path());
         window.show();
-        auto *tab = window.findChild<CatalogueSettingsTab *>("TabSheetKatalog");
+        auto *tab = window.findChild<IsbnServersTab *>("TabSheetISBN");
         QVERIFY(tab);
         auto *grid = tab->findChild<QTableWidget *>("catalogueServerGrid");
         QCOMPARE(grid->rowCount(), int(CatalogueServer::defaults().size()));
@@ -125,5 +125,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCatalogueSettings)
-#include "test_cataloguesettings.moc"
+QTEST_MAIN(TestIsbnServers)
+#include "test_isbnservers.moc"

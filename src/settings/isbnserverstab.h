@@ -10,16 +10,16 @@ class QTableWidget;
 namespace belvira {
 
 /**
- * The "Katalog" tab "TabSheetKatalog" of the settings window: the library catalogues that
+ * The "ISBN" tab "TabSheetISBN" of the settings window: the library catalogues that
  * "Bilgileri getir" asks for a book by its ISBN, in the order they are asked (name, protocol,
  * address, port, database, record syntax), and whether a scanned ISBN is looked up at once.
  */
-class CatalogueSettingsTab : public QWidget
+class IsbnServersTab : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit CatalogueSettingsTab(QWidget *parent = nullptr);
+    explicit IsbnServersTab(QWidget *parent = nullptr);
 
     /** The settings as the tab shows them; rows with a problem (see problem()) are left out. */
     IsbnLookupSettings settings() const;

@@ -1,4 +1,4 @@
-#include "cataloguesettingstab.h"
+#include "isbnserverstab.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -16,10 +16,10 @@ namespace {
 enum Column { Name, Protocol, Host, Port, Database, Syntax, ColumnCount };
 } // namespace
 
-CatalogueSettingsTab::CatalogueSettingsTab(QWidget *parent)
+IsbnServersTab::IsbnServersTab(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(u"TabSheetKatalog"_s);
+    setObjectName(u"TabSheetISBN"_s);
     auto layout = new QVBoxLayout(this);
     auto intro = new QLabel(u"\"Bilgileri getir\" kitabı ISBN'siyle bu kütüphane kataloglarında "
                             "sırayla arar. Protokol Z39.50 ya da SRU; kayıt biçimi Z39.50 için "
@@ -78,7 +78,7 @@ CatalogueSettingsTab::CatalogueSettingsTab(QWidget *parent)
     setSettings(IsbnLookupSettings());
 }
 
-void CatalogueSettingsTab::addRow(const CatalogueServer &server)
+void IsbnServersTab::addRow(const CatalogueServer &server)
 {
     const int row = m_grid->rowCount();
     m_grid->insertRow(row);
@@ -88,7 +88,7 @@ void CatalogueSettingsTab::addRow(const CatalogueServer &server)
         m_grid->setItem(row, c, new QTableWidgetItem(texts.at(c)));
 }
 
-void CatalogueSettingsTab::moveCurrentRow(int by)
+void IsbnServersTab::moveCurrentRow(int by)
 {
     const int row = m_grid->currentRow();
     const int to = row + by;
@@ -103,7 +103,7 @@ void CatalogueSettingsTab::moveCurrentRow(int by)
     m_grid->setCurrentCell(to, m_grid->currentColumn());
 }
 
-CatalogueServer CatalogueSettingsTab::rowServer(int row, QString *problem) const
+CatalogueServer IsbnServersTab::rowServer(int row, QString *problem) const
 {
     const auto text = [this, row](int column) {
         const QTableWidgetItem *item = m_grid->item(row, column);
@@ -133,7 +133,7 @@ CatalogueServer CatalogueSettingsTab::rowServer(int row, QString *problem) const
     return server;
 }
 
-IsbnLookupSettings CatalogueSettingsTab::settings() const
+IsbnLookupSettings IsbnServersTab::settings() const
 {
     IsbnLookupSettings settings;
     settings.servers.clear();
@@ -147,7 +147,7 @@ IsbnLookupSettings CatalogueSettingsTab::settings() const
     return settings;
 }
 
-void CatalogueSettingsTab::setSettings(const IsbnLookupSettings &settings)
+void IsbnServersTab::setSettings(const IsbnLookupSettings &settings)
 {
     m_grid->setRowCount(0);
     for (const CatalogueServer &server : settings.servers)
@@ -155,7 +155,7 @@ void CatalogueSettingsTab::setSettings(const IsbnLookupSettings &settings)
     m_afterScan->setChecked(settings.fetchAfterScan);
 }
 
-QString CatalogueSettingsTab::problem() const
+QString IsbnServersTab::problem() const
 {
     for (int row = 0; row < m_grid->rowCount(); ++row) {
         QString problem;

@@ -9,6 +9,7 @@
 #include "digitsonlyfilter.h"
 #include "error.h"
 #include "errorguard.h"
+#include "cataloguesettingstab.h"
 #include "inifile.h"
 #include "mailsettingsfile.h"
 #include "mailsettingstab.h"
@@ -140,6 +141,8 @@ SettingsWindow::SettingsWindow(const QString &dataFolder, QWidget *parent)
     m_serverTab->setMoveCommand([this](const StoreAddress &server) {
         ServerMove::run(this, m_dataFolder, server, m_openServer, m_beforeServerMove);
     });
+    m_catalogueTab = new CatalogueSettingsTab(m_dataFolder);
+    m_tabs->addTab(m_catalogueTab, QStringLiteral("Katalog"));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { updateCancelButton(); });
 
     m_cancelButton = new QPushButton(QStringLiteral("İptal"), this);

@@ -20,6 +20,7 @@ namespace belvira {
 
 class Dataset;
 class AutoBackupGroup;
+class CatalogueSettingsTab;
 class MailSettingsTab;
 class ServerSettingsTab;
 
@@ -83,6 +84,8 @@ public:
 
     /** This computer's store as the "Sunucu" tab shows it; it takes effect at the next start. */
     StoreAddress serverChoice() const;
+    /** The "Katalog" tab, which runs the students' catalogue while the program runs. */
+    CatalogueSettingsTab *catalogueTab() const { return m_catalogueTab; }
 
     void setPurgeDatasets(const PurgeDatasets &datasets) { m_purgeDatasets = datasets; }
     /** Where "Sunucuya aktar" opens the server's stores (openServerStores unless set). */
@@ -150,6 +153,7 @@ private:
     std::array<QCheckBox *, PurgeTableCount> m_purgeBoxes {};
     MailSettingsTab *m_mailTab = nullptr;
     ServerSettingsTab *m_serverTab = nullptr;
+    CatalogueSettingsTab *m_catalogueTab = nullptr;
     StoreAddress m_savedChoice;
     ServerMove::StoreOpener m_openServer = openServerStores;
     std::function<bool()> m_beforeServerMove;

@@ -18,6 +18,7 @@ packages=(
   libcsv-dev
   strace
   libcpp-httplib-dev wrk chromium chromium-driver python3-selenium
+  libqrencode-dev
 )
 
 bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

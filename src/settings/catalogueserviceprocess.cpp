@@ -58,6 +58,7 @@ void CatalogueServiceProcess::start(const StoreAddress &store, const QString &da
     }
     arguments << QStringLiteral("--listen") << QStringLiteral("%1:%2").arg(listenAddress).arg(port);
 
+    m_port = port;
     m_process = new QProcess(this);
     m_process->setProcessEnvironment(environment);
     m_process->setProgram(m_program);
@@ -99,10 +100,11 @@ void CatalogueServiceProcess::finished(int exitCode, int exitStatus)
         setState(State::Failed,
             QStringLiteral("Katalog hizmeti başlatılamadı: %1").arg(startError));
     } else if (exitStatus == QProcess::NormalExit && exitCode == kPortTakenStatus) {
+        // The service's own words name the address; this says what to do, once.
         setState(State::PortTaken,
-            QStringLiteral("Bu port başka bir program tarafından kullanılıyor; başka bir port "
-                           "seçin.\n%1")
-                .arg(said));
+            QStringLiteral("Katalog yayınlanamadı: %1 portu başka bir program tarafından "
+                           "kullanılıyor. Başka bir port seçip yeniden deneyin.")
+                .arg(m_port));
     } else {
         setState(State::Failed,
             QStringLiteral("Katalog hizmeti durdu (çıkış kodu %1).\n%2").arg(exitCode).arg(said));

@@ -60,6 +60,7 @@ private:
     QByteArray m_errors;
     State m_state = State::Stopped;
     QString m_message;
+    int m_port = 0;
     bool m_stopping = false;
 };
 

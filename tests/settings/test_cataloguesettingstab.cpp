@@ -191,6 +191,7 @@ private Q_SLOTS:
         QVERIFY(waitForState(tab->service(), CatalogueServiceProcess::State::PortTaken));
         const QString said = child<QLabel>(*tab, "katalogStatusLabel")->text();
         QVERIFY2(said.contains(u"başka bir program tarafından kullanılıyor"_s), qPrintable(said));
+        QVERIFY2(said.contains(QString::number(holder.serverPort())), qPrintable(said));
         // Not served, so not shown as served.
         QVERIFY(!child<QCheckBox>(*tab, "katalogServeBox")->isChecked());
         QVERIFY(child<QLabel>(*tab, "katalogAddressLabel")->text().isEmpty());

@@ -37,8 +37,8 @@ QString CatalogueServiceProcess::defaultProgram()
     return QStandardPaths::findExecutable(name);
 }
 
-void CatalogueServiceProcess::start(const StoreAddress &store, const QString &dataFolder,
-    const QString &listenAddress, int port)
+void CatalogueServiceProcess::start(
+    const StoreAddress &store, const QString &dataFolder, const QString &listenAddress, int port)
 {
     stop();
     if (m_program.isEmpty()) {
@@ -64,8 +64,8 @@ void CatalogueServiceProcess::start(const StoreAddress &store, const QString &da
     m_process->setProgram(m_program);
     m_process->setArguments(arguments);
     m_errors.clear();
-    connect(m_process, &QProcess::readyReadStandardOutput, this,
-        &CatalogueServiceProcess::readOutput);
+    connect(
+        m_process, &QProcess::readyReadStandardOutput, this, &CatalogueServiceProcess::readOutput);
     connect(m_process, &QProcess::readyReadStandardError, this,
         [this] { m_errors += m_process->readAllStandardError(); });
     connect(m_process, &QProcess::finished, this,
@@ -91,14 +91,13 @@ void CatalogueServiceProcess::finished(int exitCode, int exitStatus)
         return;
     m_errors += m_process->readAllStandardError();
     const QString said = QString::fromUtf8(m_errors).trimmed();
-    const QString startError = m_process->error() == QProcess::FailedToStart
-        ? m_process->errorString()
-        : QString();
+    const QString startError
+        = m_process->error() == QProcess::FailedToStart ? m_process->errorString() : QString();
     m_process->deleteLater();
     m_process = nullptr;
     if (!startError.isEmpty()) {
-        setState(State::Failed,
-            QStringLiteral("Katalog hizmeti başlatılamadı: %1").arg(startError));
+        setState(
+            State::Failed, QStringLiteral("Katalog hizmeti başlatılamadı: %1").arg(startError));
     } else if (exitStatus == QProcess::NormalExit && exitCode == kPortTakenStatus) {
         // The service's own words name the address; this says what to do, once.
         setState(State::PortTaken,

@@ -30,7 +30,8 @@ QString lanAddress()
     const auto interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &interface : interfaces) {
         const auto flags = interface.flags();
-        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning)
+        if (!flags.testFlag(QNetworkInterface::IsUp)
+            || !flags.testFlag(QNetworkInterface::IsRunning)
             || flags.testFlag(QNetworkInterface::IsLoopBack))
             continue;
         for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
@@ -93,8 +94,8 @@ CatalogueSettingsTab::CatalogueSettingsTab(const QString &dataFolder, QWidget *p
 
     loadSettings();
     connect(m_serve, &QCheckBox::toggled, this, &CatalogueSettingsTab::serveToggled);
-    connect(m_service, &CatalogueServiceProcess::stateChanged, this,
-        &CatalogueSettingsTab::showState);
+    connect(
+        m_service, &CatalogueServiceProcess::stateChanged, this, &CatalogueSettingsTab::showState);
     showState();
 }
 
@@ -124,8 +125,7 @@ bool CatalogueSettingsTab::saveSettings()
     writeCatalogueSettings(ini, settings);
     if (ini.save())
         return true;
-    m_status->setText(
-        QStringLiteral("Ayarlar kaydedilemedi: %1").arg(ini.errorString()));
+    m_status->setText(QStringLiteral("Ayarlar kaydedilemedi: %1").arg(ini.errorString()));
     return false;
 }
 

@@ -139,10 +139,12 @@ private Q_SLOTS:
     {
         // On all addresses the students get a real address of this computer, never 0.0.0.0.
         const QString url = CatalogueSettingsTab::studentUrl(u"0.0.0.0"_s, 8080);
-        QVERIFY2(QRegularExpression(u"^http://\\d+\\.\\d+\\.\\d+\\.\\d+:8080/$"_s).match(url).hasMatch(),
+        QVERIFY2(
+            QRegularExpression(u"^http://\\d+\\.\\d+\\.\\d+\\.\\d+:8080/$"_s).match(url).hasMatch(),
             qPrintable(url));
         QVERIFY(!url.contains(u"0.0.0.0"_s));
-        QCOMPARE(CatalogueSettingsTab::studentUrl(u"192.168.4.5"_s, 81), u"http://192.168.4.5:81/"_s);
+        QCOMPARE(
+            CatalogueSettingsTab::studentUrl(u"192.168.4.5"_s, 81), u"http://192.168.4.5:81/"_s);
     }
 
     void turningOnServes()
@@ -179,7 +181,8 @@ private Q_SLOTS:
         QCOMPARE(tab->service()->state(), CatalogueServiceProcess::State::Stopped);
         QVERIFY(processGone(pid));
         QVERIFY(child<QLabel>(*tab, "katalogAddressLabel")->text().isEmpty());
-        QVERIFY(!IniFile(m_dir->filePath(u"Settings.ini"_s)).readBool(u"Katalog"_s, u"Acik"_s, true));
+        QVERIFY(
+            !IniFile(m_dir->filePath(u"Settings.ini"_s)).readBool(u"Katalog"_s, u"Acik"_s, true));
     }
 
     void portTakenIsSaid()
@@ -241,7 +244,8 @@ private Q_SLOTS:
         QVERIFY(pid > 0 && !processGone(pid));
         // The settings window's own save keeps the section.
         QVERIFY(window->saveSettings());
-        QCOMPARE(IniFile(m_dir->filePath(u"Settings.ini"_s)).readInteger(u"Katalog"_s, u"Port"_s, 0),
+        QCOMPARE(
+            IniFile(m_dir->filePath(u"Settings.ini"_s)).readInteger(u"Katalog"_s, u"Port"_s, 0),
             port);
         window.reset(); // the program's exit
         QVERIFY(processGone(pid));

@@ -19,6 +19,7 @@ packages=(
   strace
   libcpp-httplib-dev wrk chromium chromium-driver python3-selenium
   libyaz-dev yaz idzebra-2.0
+  libqrencode-dev
 )
 
 bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

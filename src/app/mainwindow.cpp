@@ -4,6 +4,7 @@
 #include "backupwindow.h"
 #include "bookeditor.h"
 #include "booklistpage.h"
+#include "cataloguesettingstab.h"
 #include "clock.h"
 #include "commandbinding.h"
 #include "commandlist.h"
@@ -406,6 +407,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
     // The day's copy, of what has just been written; whatever happens, the program closes.
     runGuarded([this] { runAutomaticBackup(); });
+    // The students' catalogue ends with the program.
+    if (SettingsWindow *settings = m_runWindows.settings)
+        settings->catalogueTab()->stopService();
 }
 
 } // namespace belvira

@@ -2,6 +2,7 @@
 
 #include "backupwindow.h"
 #include "bookeditor.h"
+#include "cataloguesettingstab.h"
 #include "connection.h"
 #include "librarydata.h"
 #include "mainwindow.h"
@@ -46,6 +47,8 @@ SettingsWindow *StartupWindows::createSettings(MainWindow &main)
 {
     auto *settings = new SettingsWindow(main.dataFolder(), &main);
     settings->createFileIfMissing();
+    // The students' catalogue runs with the program when the teacher has turned it on.
+    settings->catalogueTab()->startIfOn();
     return settings;
 }
 

@@ -10,6 +10,7 @@
 #include "digitsonlyfilter.h"
 #include "error.h"
 #include "errorguard.h"
+#include "cataloguesettingstab.h"
 #include "inifile.h"
 #include "isbnsettingsfile.h"
 #include "mailsettingsfile.h"
@@ -139,11 +140,13 @@ SettingsWindow::SettingsWindow(const QString &dataFolder, QWidget *parent)
     m_tabs->addTab(m_mailTab, QStringLiteral("E-posta"));
     m_serverTab = new ServerSettingsTab;
     m_tabs->addTab(m_serverTab, QStringLiteral("Sunucu"));
-    m_catalogueTab = new IsbnServersTab;
-    m_tabs->addTab(m_catalogueTab, QStringLiteral("ISBN"));
+    m_isbnTab = new IsbnServersTab;
+    m_tabs->addTab(m_isbnTab, QStringLiteral("ISBN"));
     m_serverTab->setMoveCommand([this](const StoreAddress &server) {
         ServerMove::run(this, m_dataFolder, server, m_openServer, m_beforeServerMove);
     });
+    m_catalogueTab = new CatalogueSettingsTab(m_dataFolder);
+    m_tabs->addTab(m_catalogueTab, QStringLiteral("Katalog"));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { updateCancelButton(); });
 
     m_cancelButton = new QPushButton(QStringLiteral("İptal"), this);
@@ -343,12 +346,12 @@ void SettingsWindow::loadSettings()
     m_backupGroup->setSettings(readAutoBackupSettings(ini, autoBackupSettings()));
     m_savedChoice = loadServerChoice(m_dataFolder);
     m_serverTab->setAddress(m_savedChoice);
-    m_catalogueTab->setSettings(readIsbnLookupSettings(ini));
+    m_isbnTab->setSettings(readIsbnLookupSettings(ini));
 }
 
 IsbnLookupSettings SettingsWindow::isbnLookupSettings() const
 {
-    return m_catalogueTab->settings();
+    return m_isbnTab->settings();
 }
 
 bool SettingsWindow::saveSettings(QString *errorText) const
@@ -375,7 +378,7 @@ bool SettingsWindow::saveSettings(QString *errorText) const
         writeAutoBackupSettings(ini, backup);
     }
     // The catalogues too: the section appears once they differ from those shipped.
-    const IsbnLookupSettings catalogues = m_catalogueTab->settings();
+    const IsbnLookupSettings catalogues = m_isbnTab->settings();
     const IsbnLookupSettings shippedCatalogues;
     if (hasIsbnLookupSettings(ini) || catalogues.servers != shippedCatalogues.servers
         || catalogues.fetchAfterScan != shippedCatalogues.fetchAfterScan)
@@ -426,8 +429,8 @@ void SettingsWindow::done(int result)
 {
     if (!saveServerChoiceIfChanged())
         return;
-    if (const QString problem = m_catalogueTab->problem(); !problem.isEmpty()) {
-        m_tabs->setCurrentWidget(m_catalogueTab);
+    if (const QString problem = m_isbnTab->problem(); !problem.isEmpty()) {
+        m_tabs->setCurrentWidget(m_isbnTab);
         dialogs().error(this, problem);
         return;
     }

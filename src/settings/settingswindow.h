@@ -22,6 +22,7 @@ namespace belvira {
 class Dataset;
 class AutoBackupGroup;
 class IsbnServersTab;
+class CatalogueSettingsTab;
 class MailSettingsTab;
 class ServerSettingsTab;
 
@@ -87,6 +88,8 @@ public:
 
     /** This computer's store as the "Sunucu" tab shows it; it takes effect at the next start. */
     StoreAddress serverChoice() const;
+    /** The "Katalog" tab, which runs the students' catalogue while the program runs. */
+    CatalogueSettingsTab *catalogueTab() const { return m_catalogueTab; }
 
     void setPurgeDatasets(const PurgeDatasets &datasets) { m_purgeDatasets = datasets; }
     /** Where "Sunucuya aktar" opens the server's stores (openServerStores unless set). */
@@ -153,8 +156,9 @@ private:
     std::array<QLineEdit *, TitleCount> m_titles {};
     std::array<QCheckBox *, PurgeTableCount> m_purgeBoxes {};
     MailSettingsTab *m_mailTab = nullptr;
-    IsbnServersTab *m_catalogueTab = nullptr;
+    IsbnServersTab *m_isbnTab = nullptr;
     ServerSettingsTab *m_serverTab = nullptr;
+    CatalogueSettingsTab *m_catalogueTab = nullptr;
     StoreAddress m_savedChoice;
     ServerMove::StoreOpener m_openServer = openServerStores;
     std::function<bool()> m_beforeServerMove;

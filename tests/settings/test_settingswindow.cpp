@@ -100,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(window.objectName(), u"TAyarFrm"_qs);
         QCOMPARE(window.windowTitle(), u"Genel Ayarlar"_qs);
         auto *tabs = child<QTabWidget>(window, "settingsTabs");
-        QCOMPARE(tabs->count(), 6);
+        QCOMPARE(tabs->count(), 7);
         QCOMPARE(tabs->tabText(0), u"İade Süresi / Yazdırma"_qs);
         QCOMPARE(tabs->tabText(1), u"Liste Başlıkları"_qs);
         QCOMPARE(tabs->tabText(2), u"Tablo Sil"_qs);
@@ -110,6 +110,8 @@ private Q_SLOTS:
         QCOMPARE(tabs->widget(4)->objectName(), u"TabSheetSunucu"_qs);
         QCOMPARE(tabs->tabText(5), u"ISBN"_qs);
         QCOMPARE(tabs->widget(5)->objectName(), u"TabSheetISBN"_qs);
+        QCOMPARE(tabs->tabText(6), u"Katalog"_qs);
+        QCOMPARE(tabs->widget(6)->objectName(), u"TabSheetKatalog"_qs);
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(child<QLineEdit>(window, "Edit1")->text(), u"15"_qs);
         QVERIFY(!child<QCheckBox>(window, "ChkYazdir")->isChecked());

@@ -1,34 +1,23 @@
 #include "connection.h"
 
 #include "error.h"
-#include "postgresdialect.h"
-#include "sqlitedialect.h"
 
 #include <QAtomicInt>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace belvira {
 
 namespace {
 QAtomicInt g_connectionSerial;
+} // namespace
 
-StoreAddress &storeChoice()
-{
-    static StoreAddress address;
-    return address;
-}
-
-QString errorText(const QSqlError &error)
+QString Connection::errorText(const QSqlError &error)
 {
     const QString db = error.databaseText();
     return db.isEmpty() ? error.text() : db;
 }
-} // namespace
 
 Connection::Connection(QObject *parent)
     : QObject(parent)
@@ -39,326 +28,6 @@ Connection::Connection(QObject *parent)
 Connection::~Connection()
 {
     close();
-}
-
-void chooseStore(const StoreAddress &address)
-{
-    storeChoice() = address;
-}
-
-const StoreAddress &chosenStore()
-{
-    return storeChoice();
-}
-
-void Connection::openStore(const QString &path, const QVector<TableDef> &schema, OpenMode mode)
-{
-    if (chosenStore().isServer())
-        openServer(chosenStore(), schema, mode);
-    else
-        openSqlite(path, schema, mode);
-}
-
-void Connection::openSqlite(const QString &path, const QVector<TableDef> &schema, OpenMode mode)
-{
-    close();
-    m_dialect = std::make_unique<SqliteDialect>();
-    m_schema = schema;
-    m_path = path;
-    m_address = StoreAddress();
-    m_readOnly = mode == OpenMode::ReadOnly;
-
-    const bool existed = QFileInfo::exists(path);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connectionName);
-        db.setDatabaseName(path);
-        if (m_readOnly)
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open()) {
-            const QString message = errorText(db.lastError());
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_connectionName);
-            throw DbError(QStringLiteral("Veritabanı açılamadı (%1): %2").arg(path, message));
-        }
-    }
-    if (!existed)
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-
-    try {
-        // Another copy of the program may hold the file for a moment: wait a little, with a
-        // busy cursor, then say so (see BusyWait).
-        m_dialect->installBusyWait(database(), &m_busyWait);
-        exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-        // Reading a whole table through an index touches pages in index order; mapping the
-        // file saves a copy per page.
-        exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
-        if (m_readOnly) {
-            standInForMissingParts();
-            exec(QStringLiteral("PRAGMA query_only = 1"));
-            return;
-        }
-        checkOrCreateSchema(path);
-    } catch (const StoreDamagedError &) {
-        close();
-        throw;
-    } catch (const DbError &e) {
-        close();
-        // A file held by another program is not damaged: the caller hears that it is busy.
-        if (e.kind() == DbError::Kind::Busy)
-            throw;
-        // A file that is not a database, or cannot be read at all.
-        throw StoreDamagedError(path, { e.message() }, false);
-    }
-}
-
-void Connection::checkOrCreateSchema(const QString &where)
-{
-    // Only a store without any table is set up; tables are never added to a store that
-    // holds some of them, since that would hide a damaged or foreign one.
-    QStringList present = storeTables();
-    if (isServer() && !m_schema.isEmpty()) {
-        // The users' tables share the server's database with the library: the library is
-        // set up in a database that holds them alone.
-        present.removeIf([](const QString &name) {
-            return name.startsWith(QLatin1String("uc"), Qt::CaseInsensitive);
-        });
-    }
-    if (present.isEmpty()) {
-        if (!m_schema.isEmpty())
-            createSchema();
-        return;
-    }
-    const QStringList problems = schemaProblems();
-    if (!problems.isEmpty())
-        throw StoreDamagedError(where, problems, holdsForeignTables());
-}
-
-void Connection::openServer(
-    const StoreAddress &address, const QVector<TableDef> &schema, OpenMode mode)
-{
-    close();
-    m_dialect = std::make_unique<PostgresDialect>(address.displayName());
-    m_schema = schema;
-    m_address = address;
-    m_path = address.toUrl();
-    m_readOnly = mode == OpenMode::ReadOnly;
-    const QString name = address.displayName();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connectionName);
-        if (!db.isValid()) {
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_connectionName);
-            throw DbError(QStringLiteral("%1: PostgreSQL sürücüsü (libqt6sql6-psql) kurulu değil; "
-                                         "sunucuya bağlanılamıyor.")
-                              .arg(name),
-                DbError::Kind::Disconnected);
-        }
-        db.setDatabaseName(address.database);
-        if (!address.host.isEmpty())
-            db.setHostName(address.host);
-        db.setPort(address.port);
-        if (!address.user.isEmpty())
-            db.setUserName(address.user);
-        if (!address.password.isEmpty())
-            db.setPassword(address.password);
-        // A server that does not answer is given up after a few seconds; one that went away
-        // while the program runs is noticed by the keep-alives instead of a hanging read.
-        db.setConnectOptions(QStringLiteral("connect_timeout=8;application_name=Belvira;"
-                                            "keepalives=1;keepalives_idle=30;"
-                                            "keepalives_interval=5;keepalives_count=3"));
-        if (!db.open()) {
-            const QString message = errorText(db.lastError());
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_connectionName);
-            throw DbError(
-                QStringLiteral("%1: %2\n(%3)")
-                    .arg(name, PostgresDialect::connectionReason(message), message.trimmed()),
-                DbError::Kind::Disconnected);
-        }
-    }
-    try {
-        exec(QStringLiteral("SET client_min_messages = warning"));
-        m_dialect->installBusyWait(database(), &m_busyWait);
-        if (scalar(QStringLiteral("SELECT current_setting('server_encoding')")).toString()
-            != QLatin1String("UTF8")) {
-            throw DbError(QStringLiteral("%1: veritabanı UTF8 kodlamasıyla oluşturulmamış; Türkçe "
-                                         "harfler saklanamaz. Veritabanını ENCODING 'UTF8' ile "
-                                         "yeniden oluşturun.")
-                              .arg(name),
-                DbError::Kind::Refused);
-        }
-        if (scalar(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_collation WHERE collname = "
-                                  "'tr-TR-x-icu'"))
-                .toInt()
-            == 0) {
-            throw DbError(QStringLiteral("%1: sunucuda Türkçe sıralama (ICU, tr-TR-x-icu) yok; "
-                                         "sunucu ICU desteğiyle kurulmalı.")
-                              .arg(name),
-                DbError::Kind::Refused);
-        }
-        if (m_readOnly)
-            exec(QStringLiteral("SET default_transaction_read_only = on"));
-        if (m_readOnly) {
-            const QStringList problems = schemaProblems();
-            if (!problems.isEmpty())
-                throw StoreDamagedError(name, problems, holdsForeignTables());
-            return;
-        }
-        checkOrCreateSchema(name);
-    } catch (...) {
-        close();
-        throw;
-    }
-}
-
-void Connection::createSchema()
-{
-    Transaction tx(*this);
-    for (const TableDef &table : m_schema)
-        exec(m_dialect->createTable(table));
-    tx.commit();
-}
-
-QStringList Connection::storeTables() const
-{
-    QStringList names;
-    if (isServer()) {
-        QSqlQuery q = const_cast<Connection *>(this)->query(
-            QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
-                           "table_schema = current_schema() AND table_type = 'BASE TABLE'"));
-        while (q.next())
-            names.append(q.value(0).toString());
-        return names;
-    }
-    QSqlQuery q = const_cast<Connection *>(this)->query(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
-    while (q.next())
-        names.append(q.value(0).toString());
-    return names;
-}
-
-QStringList Connection::schemaProblems() const
-{
-    QStringList problems;
-    const QStringList present = storeTables();
-    for (const TableDef &table : m_schema) {
-        if (!present.contains(table.name, Qt::CaseInsensitive)) {
-            problems.append(QStringLiteral("'%1' tablosu yok").arg(table.name));
-            continue;
-        }
-        const QStringList columns = tableColumns(table.name);
-        for (const FieldDef &field : table.fields) {
-            if (!field.calculated && !columns.contains(field.name, Qt::CaseInsensitive))
-                problems.append(
-                    QStringLiteral("'%1' tablosunda '%2' alanı yok").arg(table.name, field.name));
-        }
-        // On a server every row carries its identity in a column of its own.
-        if (isServer() && !columns.contains(m_dialect->rowIdName(), Qt::CaseInsensitive))
-            problems.append(QStringLiteral("'%1' tablosunda satır kimliği ('%2') yok")
-                                .arg(table.name, m_dialect->rowIdName()));
-    }
-    return problems;
-}
-
-bool Connection::holdsForeignTables() const
-{
-    QStringList present = storeTables();
-    if (isServer()) {
-        // The users' tables share the server's database with the library.
-        present.removeIf([](const QString &name) {
-            return name.startsWith(QLatin1String("uc"), Qt::CaseInsensitive);
-        });
-    }
-    if (present.isEmpty())
-        return false;
-    for (const TableDef &table : m_schema) {
-        if (present.contains(table.name, Qt::CaseInsensitive))
-            return false;
-    }
-    return true;
-}
-
-QStringList Connection::findProblems(bool withDamageCheck)
-{
-    QStringList problems;
-    if (withDamageCheck) {
-        const StoreCheck check = m_dialect->checkStore(database());
-        for (const QString &line : check.damage)
-            problems.append(QStringLiteral("Bozuk kayıt alanı: %1").arg(line));
-        if (!check.readable)
-            return problems;
-    }
-    try {
-        problems += schemaProblems();
-    } catch (const DbError &e) {
-        problems.append(e.message());
-    }
-    return problems;
-}
-
-void Connection::standInForMissingParts()
-{
-    // Temporary tables live outside the file and hide a table of the same name in it.
-    const QStringList present = storeTables();
-    for (const TableDef &table : m_schema) {
-        const bool exists = present.contains(table.name, Qt::CaseInsensitive);
-        const QStringList columns = exists ? tableColumns(table.name) : QStringList();
-        bool sound = exists;
-        for (const FieldDef &field : table.fields) {
-            if (!field.calculated && !columns.contains(field.name, Qt::CaseInsensitive))
-                sound = false;
-        }
-        if (sound) {
-            // Read every row: a count may be answered from an index and miss damaged pages.
-            try {
-                QSqlQuery rows = query(QStringLiteral("SELECT * FROM main.%1").arg(table.name));
-                while (rows.next()) { }
-                if (!rows.lastError().isValid())
-                    continue;
-            } catch (const DbError &) {
-                // damaged pages: the table cannot be read through
-            }
-        }
-        QString create = m_dialect->createTable(table);
-        create.replace(
-            QStringLiteral("CREATE TABLE IF NOT EXISTS"), QStringLiteral("CREATE TEMP TABLE"));
-        exec(create);
-        // Carry over what can still be read of the columns the file has.
-        QStringList common;
-        for (const QString &column : columns) {
-            if (table.field(column))
-                common.append(column);
-        }
-        if (common.isEmpty())
-            continue;
-        try {
-            exec(QStringLiteral("INSERT INTO temp.%1 (%2) SELECT %2 FROM main.%1")
-                     .arg(table.name, common.join(QLatin1Char(','))));
-        } catch (const DbError &) {
-            // Unreadable rows: the table is shown empty; the user was told it is damaged.
-        }
-    }
-}
-
-QStringList Connection::tableColumns(const QString &table) const
-{
-    QStringList columns;
-    if (isServer()) {
-        QSqlQuery q = const_cast<Connection *>(this)->query(
-            QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema "
-                           "= current_schema() AND table_name = lower(CAST(:t AS TEXT)) "
-                           "ORDER BY ordinal_position"),
-            { { QStringLiteral("t"), table } });
-        while (q.next())
-            columns.append(PostgresDialect::knownName(q.value(0).toString()));
-        return columns;
-    }
-    QSqlQuery q = const_cast<Connection *>(this)->query(
-        QStringLiteral("SELECT name FROM pragma_table_info(:t, 'main')"),
-        { { QStringLiteral("t"), table } });
-    while (q.next())
-        columns.append(q.value(0).toString());
-    return columns;
 }
 
 void Connection::setBusyTimeout(int milliseconds)
@@ -402,51 +71,6 @@ QSqlDatabase Connection::database() const
     if (!QSqlDatabase::contains(m_connectionName))
         throw DbError(QStringLiteral("Veritabanı bağlantısı kapalı"));
     return QSqlDatabase::database(m_connectionName, false);
-}
-
-const TableDef *Connection::table(const QString &name) const
-{
-    for (const TableDef &t : m_schema) {
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &t;
-    }
-    return nullptr;
-}
-
-QStringList Connection::tableNames() const
-{
-    if (isServer()) {
-        QStringList names;
-        QSqlQuery q = const_cast<Connection *>(this)->query(
-            QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
-                           "table_schema = current_schema()"));
-        while (q.next())
-            names.append(PostgresDialect::knownName(q.value(0).toString()));
-        return names;
-    }
-    return database().tables(QSql::AllTables);
-}
-
-QStringList Connection::columnNames(const QString &table) const
-{
-    if (isServer()) {
-        QStringList names = tableColumns(table);
-        if (names.isEmpty())
-            throw DbError(QStringLiteral("Tablo bulunamadı: %1").arg(table));
-        // The server's row identity is the store's business, never a column of the program.
-        names.removeAll(m_dialect->rowIdName());
-        return names;
-    }
-    const QSqlRecord record = database().record(table);
-    if (record.isEmpty())
-        throw DbError(QStringLiteral("Tablo bulunamadı: %1").arg(table));
-    QStringList names;
-    for (int i = 0; i < record.count(); ++i) {
-        // The server's row identity is the store's business, never a column of the program.
-        if (!isServer() || record.fieldName(i) != m_dialect->rowIdName())
-            names.append(record.fieldName(i));
-    }
-    return names;
 }
 
 void Connection::fail(const QSqlQuery &q, const QString &sql) const
@@ -563,29 +187,6 @@ void Connection::rollback()
         exec(QStringLiteral("ROLLBACK TO belvira_sp%1").arg(m_transactionDepth));
         exec(QStringLiteral("RELEASE belvira_sp%1").arg(m_transactionDepth));
     }
-}
-
-Transaction::Transaction(Connection &connection)
-    : m_connection(connection)
-{
-    m_connection.begin();
-}
-
-Transaction::~Transaction()
-{
-    if (m_done)
-        return;
-    try {
-        m_connection.rollback();
-    } catch (...) {
-        // A destructor must not throw; the store drops an unfinished transaction anyway.
-    }
-}
-
-void Transaction::commit()
-{
-    m_connection.commit();
-    m_done = true;
 }
 
 } // namespace belvira

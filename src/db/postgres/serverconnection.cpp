@@ -1,0 +1,88 @@
+#include "connection.h"
+
+#include "error.h"
+#include "postgresdialect.h"
+
+#include <QSqlError>
+
+namespace belvira {
+
+void Connection::openServer(
+    const StoreAddress &address, const QVector<TableDef> &schema, OpenMode mode)
+{
+    close();
+    m_dialect = std::make_unique<PostgresDialect>(address.displayName());
+    m_schema = schema;
+    m_address = address;
+    m_path = address.toUrl();
+    m_readOnly = mode == OpenMode::ReadOnly;
+    const QString name = address.displayName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connectionName);
+        if (!db.isValid()) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connectionName);
+            throw DbError(QStringLiteral("%1: PostgreSQL sürücüsü (libqt6sql6-psql) kurulu değil; "
+                                         "sunucuya bağlanılamıyor.")
+                              .arg(name),
+                DbError::Kind::Disconnected);
+        }
+        db.setDatabaseName(address.database);
+        if (!address.host.isEmpty())
+            db.setHostName(address.host);
+        db.setPort(address.port);
+        if (!address.user.isEmpty())
+            db.setUserName(address.user);
+        if (!address.password.isEmpty())
+            db.setPassword(address.password);
+        // A server that does not answer is given up after a few seconds; one that went away
+        // while the program runs is noticed by the keep-alives instead of a hanging read.
+        db.setConnectOptions(QStringLiteral("connect_timeout=8;application_name=Belvira;"
+                                            "keepalives=1;keepalives_idle=30;"
+                                            "keepalives_interval=5;keepalives_count=3"));
+        if (!db.open()) {
+            const QString message = errorText(db.lastError());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connectionName);
+            throw DbError(
+                QStringLiteral("%1: %2\n(%3)")
+                    .arg(name, PostgresDialect::connectionReason(message), message.trimmed()),
+                DbError::Kind::Disconnected);
+        }
+    }
+    try {
+        exec(QStringLiteral("SET client_min_messages = warning"));
+        m_dialect->installBusyWait(database(), &m_busyWait);
+        if (scalar(QStringLiteral("SELECT current_setting('server_encoding')")).toString()
+            != QLatin1String("UTF8")) {
+            throw DbError(QStringLiteral("%1: veritabanı UTF8 kodlamasıyla oluşturulmamış; Türkçe "
+                                         "harfler saklanamaz. Veritabanını ENCODING 'UTF8' ile "
+                                         "yeniden oluşturun.")
+                              .arg(name),
+                DbError::Kind::Refused);
+        }
+        if (scalar(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_collation WHERE collname = "
+                                  "'tr-TR-x-icu'"))
+                .toInt()
+            == 0) {
+            throw DbError(QStringLiteral("%1: sunucuda Türkçe sıralama (ICU, tr-TR-x-icu) yok; "
+                                         "sunucu ICU desteğiyle kurulmalı.")
+                              .arg(name),
+                DbError::Kind::Refused);
+        }
+        if (m_readOnly)
+            exec(QStringLiteral("SET default_transaction_read_only = on"));
+        if (m_readOnly) {
+            const QStringList problems = schemaProblems();
+            if (!problems.isEmpty())
+                throw StoreDamagedError(name, problems, holdsForeignTables());
+            return;
+        }
+        checkOrCreateSchema(name);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+} // namespace belvira

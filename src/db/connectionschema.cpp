@@ -1,10 +1,6 @@
 #include "connection.h"
 
 #include "error.h"
-#include "postgresdialect.h"
-
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace belvira {
 
@@ -40,20 +36,7 @@ void Connection::createSchema()
 
 QStringList Connection::storeTables() const
 {
-    QStringList names;
-    if (isServer()) {
-        QSqlQuery q = const_cast<Connection *>(this)->query(
-            QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
-                           "table_schema = current_schema() AND table_type = 'BASE TABLE'"));
-        while (q.next())
-            names.append(q.value(0).toString());
-        return names;
-    }
-    QSqlQuery q = const_cast<Connection *>(this)->query(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
-    while (q.next())
-        names.append(q.value(0).toString());
-    return names;
+    return m_dialect->storeTables(const_cast<Connection &>(*this));
 }
 
 QStringList Connection::schemaProblems() const
@@ -117,23 +100,7 @@ QStringList Connection::findProblems(bool withDamageCheck)
 
 QStringList Connection::tableColumns(const QString &table) const
 {
-    QStringList columns;
-    if (isServer()) {
-        QSqlQuery q = const_cast<Connection *>(this)->query(
-            QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema "
-                           "= current_schema() AND table_name = lower(CAST(:t AS TEXT)) "
-                           "ORDER BY ordinal_position"),
-            { { QStringLiteral("t"), table } });
-        while (q.next())
-            columns.append(PostgresDialect::knownName(q.value(0).toString()));
-        return columns;
-    }
-    QSqlQuery q = const_cast<Connection *>(this)->query(
-        QStringLiteral("SELECT name FROM pragma_table_info(:t, 'main')"),
-        { { QStringLiteral("t"), table } });
-    while (q.next())
-        columns.append(q.value(0).toString());
-    return columns;
+    return m_dialect->tableColumns(const_cast<Connection &>(*this), table);
 }
 
 const TableDef *Connection::table(const QString &name) const
@@ -147,38 +114,12 @@ const TableDef *Connection::table(const QString &name) const
 
 QStringList Connection::tableNames() const
 {
-    if (isServer()) {
-        QStringList names;
-        QSqlQuery q = const_cast<Connection *>(this)->query(
-            QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
-                           "table_schema = current_schema()"));
-        while (q.next())
-            names.append(PostgresDialect::knownName(q.value(0).toString()));
-        return names;
-    }
-    return database().tables(QSql::AllTables);
+    return m_dialect->tableNames(const_cast<Connection &>(*this));
 }
 
 QStringList Connection::columnNames(const QString &table) const
 {
-    if (isServer()) {
-        QStringList names = tableColumns(table);
-        if (names.isEmpty())
-            throw DbError(QStringLiteral("Tablo bulunamadı: %1").arg(table));
-        // The server's row identity is the store's business, never a column of the program.
-        names.removeAll(m_dialect->rowIdName());
-        return names;
-    }
-    const QSqlRecord record = database().record(table);
-    if (record.isEmpty())
-        throw DbError(QStringLiteral("Tablo bulunamadı: %1").arg(table));
-    QStringList names;
-    for (int i = 0; i < record.count(); ++i) {
-        // The server's row identity is the store's business, never a column of the program.
-        if (!isServer() || record.fieldName(i) != m_dialect->rowIdName())
-            names.append(record.fieldName(i));
-    }
-    return names;
+    return m_dialect->columnNames(const_cast<Connection &>(*this), table);
 }
 
 } // namespace belvira

@@ -16,6 +16,8 @@ class QSqlDatabase;
 
 namespace belvira {
 
+class Connection;
+
 /** Receives a result read forward, row by row (see Dialect::readRows()). */
 class ResultSink
 {
@@ -200,6 +202,19 @@ public:
     /** Date values as the store keeps them. */
     virtual QVariant dateToStore(const QDate &date) const = 0;
     virtual QDate dateFromStore(const QVariant &value) const = 0;
+
+    // The store's catalogue, read through connection (its failures are the store's errors).
+    /** The store's own tables (no views, none of the store's bookkeeping). */
+    virtual QStringList storeTables(Connection &connection) const = 0;
+    /** The columns of table as the store declares them, in order; empty when there is none. */
+    virtual QStringList tableColumns(Connection &connection, const QString &table) const = 0;
+    /** Every table and view, named as the program spells them. */
+    virtual QStringList tableNames(Connection &connection) const = 0;
+    /**
+     * The columns of a table or view that the program sees (never the row identity), in
+     * order. Throws DbError when there is no such table.
+     */
+    virtual QStringList columnNames(Connection &connection, const QString &table) const = 0;
 };
 
 /** Folds Turkish letters to lower case the way the store's folded indexes do. */

@@ -46,6 +46,10 @@ public:
     StoreCheck checkStore(const QSqlDatabase &db) const override;
     QString beginStatement(bool readOnly) const override;
     QString returningRowId() const override;
+    QStringList storeTables(Connection &connection) const override;
+    QStringList tableColumns(Connection &connection, const QString &table) const override;
+    QStringList tableNames(Connection &connection) const override;
+    QStringList columnNames(Connection &connection, const QString &table) const override;
 
     /**
      * A table or column name as the program spells it, for a name the server gives back in

@@ -1,5 +1,4 @@
 #include "connection.h"
-
 #include "error.h"
 
 namespace belvira {

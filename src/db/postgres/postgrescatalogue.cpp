@@ -1,7 +1,6 @@
-#include "postgresdialect.h"
-
 #include "connection.h"
 #include "error.h"
+#include "postgresdialect.h"
 
 #include <QSqlQuery>
 
@@ -34,9 +33,9 @@ QStringList PostgresDialect::tableColumns(Connection &connection, const QString 
 QStringList PostgresDialect::tableNames(Connection &connection) const
 {
     QStringList names;
-    QSqlQuery q = connection.query(
-        QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
-                       "table_schema = current_schema()"));
+    QSqlQuery q
+        = connection.query(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
+                                          "table_schema = current_schema()"));
     while (q.next())
         names.append(knownName(q.value(0).toString()));
     return names;

@@ -1,7 +1,6 @@
-#include "sqlitedialect.h"
-
 #include "connection.h"
 #include "error.h"
+#include "sqlitedialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

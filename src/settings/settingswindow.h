@@ -2,6 +2,7 @@
 
 #include "autobackup.h"
 #include "mailsettings.h"
+#include "purgetablestab.h"
 #include "servermove.h"
 #include "storeaddress.h"
 
@@ -12,13 +13,11 @@
 
 class QCheckBox;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
 namespace belvira {
 
-class Dataset;
 class AutoBackupGroup;
 class MailSettingsTab;
 class ServerSettingsTab;
@@ -47,14 +46,7 @@ public:
     };
 
     /** The main window's datasets the "Tablo Sil" tab empties, one per table. */
-    struct PurgeDatasets
-    {
-        Dataset *books = nullptr; ///< Liste
-        Dataset *members = nullptr; ///< Uyeler
-        Dataset *loans = nullptr; ///< Odunc
-        Dataset *archive = nullptr; ///< Zayi
-        Dataset *readings = nullptr; ///< OkumaSayisi
-    };
+    using PurgeDatasets = PurgeTablesTab::Datasets;
 
     static QString fileName() { return QStringLiteral("Settings.ini"); }
 
@@ -84,7 +76,7 @@ public:
     /** This computer's store as the "Sunucu" tab shows it; it takes effect at the next start. */
     StoreAddress serverChoice() const;
 
-    void setPurgeDatasets(const PurgeDatasets &datasets) { m_purgeDatasets = datasets; }
+    void setPurgeDatasets(const PurgeDatasets &datasets) { m_purgeTab->setDatasets(datasets); }
     /** Where "Sunucuya aktar" opens the server's stores (openServerStores unless set). */
     void setServerStoreOpener(ServerMove::StoreOpener open) { m_openServer = std::move(open); }
     /**
@@ -125,39 +117,28 @@ protected:
 
 private:
     static constexpr int TitleCount = 6;
-    static constexpr int PurgeTableCount = 5;
 
     QWidget *createGeneralTab();
     QWidget *createTitlesTab();
-    QWidget *createPurgeTab();
     void updateCancelButton();
-    void setAllPurgeBoxes(bool checked);
-    void purgeSelected(); // BitBtn3Click
-    void purgeTable(Dataset *dataset, const QString &what);
-    /** The question before a purge, with the count of each ticked list that is narrowed. */
-    QString purgeQuestion(const std::array<Dataset *, PurgeTableCount> &datasets);
 
     QString m_path;
     QString m_dataFolder;
-    PurgeDatasets m_purgeDatasets;
 
     QTabWidget *m_tabs = nullptr;
-    QWidget *m_purgeTab = nullptr;
+    PurgeTablesTab *m_purgeTab = nullptr;
     QLineEdit *m_loanPeriod = nullptr;
     QCheckBox *m_printDirectly = nullptr;
     QCheckBox *m_eventLog = nullptr;
     std::array<QLineEdit *, TitleCount> m_titles {};
-    std::array<QCheckBox *, PurgeTableCount> m_purgeBoxes {};
     MailSettingsTab *m_mailTab = nullptr;
     ServerSettingsTab *m_serverTab = nullptr;
     StoreAddress m_savedChoice;
     ServerMove::StoreOpener m_openServer = openServerStores;
     std::function<bool()> m_beforeServerMove;
     AutoBackupGroup *m_backupGroup = nullptr;
-    QProgressBar *m_progress = nullptr;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
-    QPushButton *m_purgeButton = nullptr;
 };
 
 } // namespace belvira

@@ -4,6 +4,8 @@
 # change to object ownership or to the store's reader lands.
 # Leaks inside Qt's own event and window bookkeeping are Qt's (scripts/lsan.supp); a leak
 # whose stack reaches src/ is ours.
+# The fuzz targets' CTest entries (fuzz_*, tests/fuzz) replay their seed corpora and the
+# inputs a fuzzer once found, here under the sanitizers; they run first, as they are quick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -15,4 +17,4 @@ cd build-asan
 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
   LSAN_OPTIONS=suppressions="$PWD/../scripts/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure -j2 --timeout 600
+  sh -c 'ctest --output-on-failure -L fuzz && ctest --output-on-failure -j2 --timeout 600 -LE fuzz'

@@ -70,14 +70,24 @@ void MainWindow::wireStartPage()
             ? m_runWindows.settings->autoBackupSettings()
             : readAutoBackupSettings(ini);
         StartPage::BackupState state;
-        state.last = record.last;
-        // A dated backup newer than the record (Settings.ini put back from an older copy).
+        // "Last" is the backup the program took last, whatever the dates on the folders say
+        // (a clock set back makes today's folder look the oldest): the one Settings.ini
+        // names, while its folder is there. Otherwise the newest dated folder that is.
         const QList<AutoBackup::Taken> taken
             = AutoBackup::list(AutoBackup::backupFolder(m_dataFolder, settings));
-        if (!taken.isEmpty()) {
-            const QDateTime made = QFileInfo(taken.first().path).lastModified();
-            if (!state.last.isValid() || made > state.last)
-                state.last = made;
+        const bool recordHolds = !record.folder.isEmpty()
+            && QFileInfo(QDir(record.folder).filePath(u"Data.mdb"_s)).isFile();
+        if (recordHolds || (record.folder.isEmpty() && taken.isEmpty())) {
+            // A record without a folder comes from an older version: its time is all there is.
+            state.last = record.last;
+            state.folder = record.folder;
+        } else if (!taken.isEmpty()) {
+            state.last = QFileInfo(QDir(taken.first().path).filePath(u"Data.mdb"_s)).lastModified();
+            state.folder = taken.first().path;
+        } else {
+            state.last = record.last;
+            state.folder = record.folder;
+            state.folderGone = true;
         }
         state.warningDays = settings.warningDays;
         state.failure = record.failure;
@@ -138,14 +148,20 @@ void MainWindow::runAutomaticBackup()
     AutoBackup::Outcome outcome;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        outcome = AutoBackup::runIfDue(m_dataFolder, settings, today());
+        outcome = AutoBackup::run(m_dataFolder, settings, today());
         QApplication::restoreOverrideCursor();
     }
     const QString path = settingsPath(m_dataFolder);
     QString error;
     if (outcome.result == AutoBackup::Result::Done) {
-        if (!recordBackupTaken(path, now(), true, &error))
+        if (!recordBackupTaken(path, now(), outcome.folder, true, &error))
             qWarning("automatic backup: not remembered in Settings.ini: %s", qUtf8Printable(error));
+        return;
+    }
+    if (outcome.result == AutoBackup::Result::Busy) {
+        // Another copy of the program on this folder is taking the backup: nothing was
+        // copied here, so nothing is claimed or remembered.
+        qInfo("automatic backup: left to another copy of the program taking one");
         return;
     }
     if (outcome.result != AutoBackup::Result::Failed)

@@ -98,12 +98,13 @@ void MainWindow::wireRunWindows()
     if (BackupWindow *backup = w.backup) {
         backup->setBeforeBackup([this] { return prepareBackup(); });
         // A backup by hand of the database counts for the start page's age of the last one.
-        backup->setAfterBackup([this](bool database) {
+        backup->setAfterBackup([this, backup](bool database) {
             if (!database)
                 return;
             QString error;
             const QString path = QDir(m_dataFolder).filePath(SettingsWindow::fileName());
-            if (!recordBackupTaken(path, QDateTime(today(), QTime::currentTime()), false, &error))
+            if (!recordBackupTaken(path, QDateTime(today(), QTime::currentTime()),
+                    backup->backupFolder(), false, &error))
                 qWarning("backup: not remembered in Settings.ini: %s", qUtf8Printable(error));
         });
         backup->setAutomaticFolder([this] {

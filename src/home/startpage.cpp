@@ -5,6 +5,7 @@
 #include "librarydata.h"
 #include "librarysummary.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -247,7 +248,10 @@ QString StartPage::backupAgeText(const QDateTime &last, const QDate &today)
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     const qint64 days = last.date().daysTo(today);
     const QString when = turkish.toString(last, u"dd.MM.yyyy HH:mm"_s);
-    if (days <= 0)
+    if (days < 0)
+        return u"%1 tarihli (bilgisayarın bugünkü tarihinden sonra; tarih ayarını denetleyin)"_s
+            .arg(when);
+    if (days == 0)
         return u"bugün (%1)"_s.arg(when);
     if (days == 1)
         return u"dün (%1)"_s.arg(when);
@@ -259,16 +263,27 @@ void StartPage::showBackupState()
     const BackupState state = m_backup ? m_backup() : BackupState();
     const QDate day = today();
     bool warning = false;
+    const QString folder = QDir::toNativeSeparators(state.folder);
     if (!state.last.isValid()) {
         warning = true;
         m_lastBackup->setText(u"Uyarı: veritabanının henüz hiç yedeği alınmadı."_s);
+    } else if (state.folderGone) {
+        warning = true;
+        m_lastBackup->setText(
+            u"Uyarı: son yedeğin alındığı klasör bulunamıyor: %1 (%2). Yedek alınması önerilir."_s
+                .arg(folder, backupAgeText(state.last, day)));
     } else {
         const QString age = backupAgeText(state.last, day);
-        warning = state.last.date().daysTo(day) > state.warningDays;
-        m_lastBackup->setText(warning
-                ? u"Uyarı: son yedek %1 alındı; %2 günden eski. Yedek alınması önerilir."_s.arg(age)
-                      .arg(state.warningDays)
-                : u"Son yedek: %1."_s.arg(age));
+        const qint64 days = state.last.date().daysTo(day);
+        // A backup dated after today tells of a wrong clock: its age says nothing sure.
+        warning = days > state.warningDays || days < 0;
+        QString text = days > state.warningDays
+            ? u"Uyarı: son yedek %1 alındı; %2 günden eski. Yedek alınması önerilir."_s.arg(age)
+                  .arg(state.warningDays)
+            : u"Son yedek: %1."_s.arg(age);
+        if (!folder.isEmpty())
+            text += u"\nKlasör: "_s + folder;
+        m_lastBackup->setText(text);
     }
     m_lastBackup->setProperty("warning", warning);
     setTextColour(m_lastBackup, warning ? dueRed : palette().color(QPalette::WindowText));

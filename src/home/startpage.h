@@ -29,6 +29,8 @@ public:
     struct BackupState
     {
         QDateTime last; ///< the last backup, automatic or by hand; invalid: none known
+        QString folder; ///< the folder that holds it; empty when not known
+        bool folderGone = false; ///< the folder it was taken into is not there any more
         int warningDays = 7; ///< older than this many days: a warning
         QDateTime failedAt; ///< the last automatic backup that failed, if the last one did
         QString failure; ///< its reason
@@ -53,7 +55,10 @@ public:
     /** Reads everything again; done at every showing. Throws DbError. */
     void refresh();
 
-    /** "3 gün önce (10.12.2026 17:05)" and the like, for a backup taken at last. */
+    /**
+     * "3 gün önce (10.12.2026 17:05)" and the like, for a backup taken at last; a time after
+     * today (the computer's date was set back since) is said as such.
+     */
     static QString backupAgeText(const QDateTime &last, const QDate &today);
 
 protected:

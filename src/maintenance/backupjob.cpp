@@ -2,11 +2,13 @@
 
 #include "databasefile.h"
 #include "error.h"
+#include "failurecause.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace belvira {
 
@@ -37,9 +39,12 @@ QStringList BackupJob::run(const QString &dataFolder, const QString &folder,
     const QList<BackupFile> &files, const Progress &progress)
 {
     QStringList failures;
+    errno = 0;
     if (!QDir().mkpath(folder)) {
+        const QString reason = failureReason(causeOfSystemError(errno));
         failures.append(
-            QStringLiteral("%1: klasör oluşturulamadı").arg(QDir::toNativeSeparators(folder)));
+            QStringLiteral("%1: klasör oluşturulamadı").arg(QDir::toNativeSeparators(folder))
+            + (reason.isEmpty() ? QString() : QStringLiteral(". ") + reason));
         return failures;
     }
     const QDir source(dataFolder);
@@ -79,24 +84,35 @@ QStringList BackupJob::run(const QString &dataFolder, const QString &folder,
 
 QString BackupJob::copyPlainFile(const QString &source, const QString &target)
 {
-    // Under the string builder a lambda without "-> QString" would hand back references to
-    // its temporaries, freed before the caller reads them.
-    const auto failure = [](const QString &path, const QString &reason) -> QString {
+    // The cause in the program's words (errno right after the failed call); the system's own
+    // English words go to the journal. Under the string builder a lambda without "-> QString"
+    // would hand back references to its temporaries, freed before the caller reads them.
+    const auto failure = [](const QString &path, const QFileDevice &file) -> QString {
+        const int error = errno;
+        qWarning("%s: %s", qUtf8Printable(QDir::toNativeSeparators(path)),
+            qUtf8Printable(file.errorString()));
+        QString reason = failureReason(causeOfSystemError(error));
+        if (reason.isEmpty())
+            reason = failureReason(FailureCause::Io);
         return QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
     };
     QFile in(source);
     if (!in.exists())
-        return failure(source, QStringLiteral("dosya bulunamadı"));
+        return QDir::toNativeSeparators(source) + QStringLiteral(": dosya bulunamadı");
+    errno = 0;
     if (!in.open(QIODevice::ReadOnly))
-        return failure(source, in.errorString());
+        return failure(source, in);
     QSaveFile out(target);
+    errno = 0;
     if (!out.open(QIODevice::WriteOnly))
-        return failure(target, out.errorString());
+        return failure(target, out);
+    errno = 0;
     const QByteArray contents = in.readAll();
     if (in.error() != QFileDevice::NoError)
-        return failure(source, in.errorString());
+        return failure(source, in);
+    errno = 0;
     if (out.write(contents) != contents.size() || !out.commit())
-        return failure(target, out.errorString());
+        return failure(target, out);
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return {};
 }

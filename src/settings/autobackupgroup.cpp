@@ -25,7 +25,8 @@ AutoBackupGroup::AutoBackupGroup(const QString &dataFolder, QWidget *parent)
     const AutoBackupSettings defaults;
 
     m_enabled = new QCheckBox(
-        QStringLiteral("Programdan çıkarken veritabanının yedeği otomatik alınsın (günde bir kez)"),
+        QStringLiteral(
+            "Programdan her çıkışta veritabanının yedeği otomatik alınsın (günde bir klasör)"),
         page);
     m_enabled->setObjectName(QStringLiteral("autoBackupBox"));
     m_enabled->setChecked(defaults.enabled);

@@ -13,6 +13,7 @@ const QString folderKey = u"Klasör"_s;
 const QString keepKey = u"Saklanacak"_s;
 const QString warningKey = u"UyarıGünü"_s;
 const QString lastKey = u"SonYedek"_s;
+const QString lastFolderKey = u"SonYedekKlasörü"_s;
 const QString failureKey = u"SonHata"_s;
 const QString failedAtKey = u"SonHataZamanı"_s;
 const QString stampFormat = u"yyyy-MM-dd HH:mm:ss"_s;
@@ -59,17 +60,19 @@ BackupRecord readBackupRecord(const IniFile &ini)
 {
     BackupRecord record;
     record.last = QDateTime::fromString(ini.readString(section, lastKey, {}), stampFormat);
+    record.folder = ini.readString(section, lastFolderKey, {});
     record.failure = ini.readString(section, failureKey, {});
     record.failedAt = QDateTime::fromString(ini.readString(section, failedAtKey, {}), stampFormat);
     return record;
 }
 
-bool recordBackupTaken(
-    const QString &path, const QDateTime &when, bool automatic, QString *errorText)
+bool recordBackupTaken(const QString &path, const QDateTime &when, const QString &folder,
+    bool automatic, QString *errorText)
 {
     IniFile ini(path);
     ini.setOwnerOnly(true);
     ini.writeString(section, lastKey, when.toString(stampFormat));
+    ini.writeString(section, lastFolderKey, folder);
     if (automatic) {
         ini.removeKey(section, failureKey);
         ini.removeKey(section, failedAtKey);

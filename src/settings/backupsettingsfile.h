@@ -12,7 +12,8 @@ class IniFile;
 /**
  * The backup's keys in Settings.ini, section [Yedekleme]: the automatic backup's settings
  * (Otomatik, Klasör, Saklanacak, UyarıGünü) and what the program remembers of the backups
- * taken (SonYedek, and SonHata with SonHataZamanı while the last automatic one failed).
+ * taken (SonYedek with SonYedekKlasörü, and SonHata with SonHataZamanı while the last
+ * automatic one failed).
  */
 
 /** True when the file holds the [Yedekleme] section. */
@@ -25,6 +26,7 @@ void writeAutoBackupSettings(IniFile &ini, const AutoBackupSettings &settings);
 struct BackupRecord
 {
     QDateTime last; ///< the last backup of Data.mdb, automatic or by hand; invalid: none
+    QString folder; ///< the folder it went into (empty when an older version recorded it)
     QDateTime failedAt; ///< when the last automatic backup failed, if it did
     QString failure; ///< why; empty when the last automatic backup did not fail
 };
@@ -32,11 +34,12 @@ struct BackupRecord
 BackupRecord readBackupRecord(const IniFile &ini);
 
 /**
- * Writes into the Settings.ini at path that a backup was taken at when; an automatic one
- * also clears a failure remembered before. False (and errorText) when the file is not written.
+ * Writes into the Settings.ini at path that a backup was taken into folder at when; an
+ * automatic one also clears a failure remembered before. False (and errorText) when the file
+ * is not written.
  */
-[[nodiscard]] bool recordBackupTaken(
-    const QString &path, const QDateTime &when, bool automatic, QString *errorText = nullptr);
+[[nodiscard]] bool recordBackupTaken(const QString &path, const QDateTime &when,
+    const QString &folder, bool automatic, QString *errorText = nullptr);
 /** Remembers a failed automatic backup and its reason for the next start. */
 [[nodiscard]] bool recordBackupFailure(const QString &path, const QDateTime &when,
     const QString &reason, QString *errorText = nullptr);

@@ -1,14 +1,18 @@
-// The automatic backup at exit: after the question, once a day, remembered in Settings.ini;
-// a failure is told in one message, never keeps the program open, and the next start's start
-// page shows it.
+// The automatic backup at exit: after the question, at each exit into the day's folder,
+// remembered in Settings.ini with its folder; a failure is told in one message, never keeps
+// the program open, and the next start's start page shows it; a clock set back behind the
+// kept backups neither removes the backup just taken nor names one that is gone.
 #include "appfixture.h"
+#include "autobackup.h"
 #include "backupsettingsfile.h"
 #include "clock.h"
+#include "databasefile.h"
 #include "inifile.h"
 #include "librarydata.h"
 #include "readonlyfolder.h"
 #include "startpage.h"
 #include "startupwindows.h"
+#include "testdata.h"
 #include "testlogin.h"
 #include "teststore.h"
 
@@ -16,6 +20,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
+#include <QThread>
+#include <atomic>
 
 using namespace belvira;
 using namespace belvira::test;
@@ -63,16 +70,107 @@ private Q_SLOTS:
         QCOMPARE(QDir(QDir(backups).filePath("2026-03-02")).entryList(QDir::Files, QDir::Name),
             (QStringList { "Belvira.ini", "Data.mdb", "Settings.ini", "User.dat" }));
         QCOMPARE(record(f.folder()).last.date(), kToday);
+        QCOMPARE(record(f.folder()).folder, QDir(backups).filePath("2026-03-02"));
         QVERIFY(record(f.folder()).failure.isEmpty());
 
-        // The second exit of the day copies nothing again.
-        const QDateTime first
-            = QFileInfo(QDir(backups).filePath("2026-03-02/Data.mdb")).lastModified();
+        // The teacher opens the program again and lends thirty books until the afternoon: the
+        // next exit puts them into the day's backup.
         f.window().show();
+        for (int n = 1; n <= 30; ++n)
+            insertBook(f.window().data().connection(), "Liste", fullBook(n));
         f.dialogs().answer(QMessageBox::Yes);
         QVERIFY(f.window().close());
         QCOMPARE(datedFolders(backups), QStringList { "2026-03-02" });
-        QCOMPARE(QFileInfo(QDir(backups).filePath("2026-03-02/Data.mdb")).lastModified(), first);
+        QCOMPARE(
+            databasefile::rowCounts(QDir(backups).filePath("2026-03-02/Data.mdb")).value("Liste"),
+            30);
+    }
+
+    void aClockSetBackKeepsTheBackupJustTakenAndNamesIt()
+    {
+        if (test::onTestServer())
+            QSKIP("the automatic backup copies the data folder's files; none on a server");
+        AppFixture f;
+        const QString backups = QDir(f.folder()).filePath("Yedekler");
+        // Ten exits in March 2027; then the computer's date is set back.
+        for (int day = 1; day <= 10; ++day) {
+            setTodayProvider([day] { return QDate(2027, 3, day); });
+            f.window().show();
+            f.dialogs().answer(QMessageBox::Yes);
+            QVERIFY(f.window().close());
+        }
+        QCOMPARE(datedFolders(backups).size(), 10);
+        const QDate setBack(2026, 12, 13);
+        setTodayProvider([setBack] { return setBack; });
+        f.window().show();
+        f.dialogs().answer(QMessageBox::Yes);
+        QVERIFY(f.window().close());
+        const QString taken = QDir(backups).filePath("2026-12-13");
+        QVERIFY(QFileInfo(QDir(taken).filePath("Data.mdb")).isFile());
+        QCOMPARE(datedFolders(backups).size(), 10);
+        QVERIFY(!datedFolders(backups).contains("2027-03-01"));
+        QCOMPARE(record(f.folder()).folder, taken);
+
+        // The next start names the backup just taken, in the folder where it is.
+        MainWindow next(f.folder());
+        QVERIFY(logIn(next));
+        next.setRunWindows(StartupWindows::createAll(next));
+        next.resize(1024, 700);
+        next.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&next));
+        const QLabel *last = next.startPage()->findChild<QLabel *>("StartLastBackup");
+        QVERIFY2(last->text().startsWith("Son yedek: bugün (13.12.2026"), qPrintable(last->text()));
+        QVERIFY2(last->text().contains(QDir::toNativeSeparators(taken)), qPrintable(last->text()));
+
+        // That folder removed by hand: the page names the newest one that is there.
+        QVERIFY(QDir(taken).removeRecursively());
+        next.startPage()->refresh();
+        QVERIFY2(
+            last->text().contains(QDir::toNativeSeparators(QDir(backups).filePath("2027-03-10"))),
+            qPrintable(last->text()));
+        f.dialogs().answer(QMessageBox::Yes);
+        QVERIFY(next.close());
+    }
+
+    void anotherCopyTakingTheBackupIsWaitedFor()
+    {
+        if (test::onTestServer())
+            QSKIP("the automatic backup copies the data folder's files; none on a server");
+        AppFixture f;
+        const QString backups = QDir(f.folder()).filePath("Yedekler");
+        QVERIFY(QDir().mkpath(backups));
+        // Another copy of the program on this folder is taking its backup at this moment.
+        class OtherCopy : public QThread
+        {
+        public:
+            explicit OtherCopy(const QString &path)
+                : m_path(path)
+            {
+            }
+            std::atomic<bool> locked { false };
+
+        protected:
+            void run() override
+            {
+                QLockFile lock(m_path);
+                locked = lock.tryLock(0);
+                QThread::msleep(700);
+            }
+
+        private:
+            QString m_path;
+        } other(QDir(backups).filePath(AutoBackup::lockFileName()));
+        other.start();
+        QTRY_VERIFY(other.locked || other.isFinished());
+        QVERIFY(other.locked);
+        f.dialogs().answer(QMessageBox::Yes);
+        QVERIFY(f.window().close());
+        other.wait();
+        // Nothing but the exit question: no failure is told, and this copy's backup is there.
+        QCOMPARE(f.dialogs().texts(), QStringList { "Programdan çıkmak istiyor musunuz?" });
+        QCOMPARE(datedFolders(backups), QStringList { "2026-03-02" });
+        QCOMPARE(record(f.folder()).folder, QDir(backups).filePath("2026-03-02"));
+        QVERIFY(record(f.folder()).failure.isEmpty());
     }
 
     void noBackupWhenStayingOrSwitchedOff()

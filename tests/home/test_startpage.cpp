@@ -183,6 +183,48 @@ private Q_SLOTS:
         QVERIFY(page.findChild<QLabel *>("startBackupFailure")->isHidden());
     }
 
+    void lastBackupNamesItsFolder_data()
+    {
+        QTest::addColumn<QDateTime>("last");
+        QTest::addColumn<bool>("gone");
+        QTest::addColumn<bool>("warning");
+        QTest::addColumn<QString>("says");
+        const QString folder = QStringLiteral("/media/usb/Yedekler/2026-03-01");
+        QTest::newRow("today, there") << QDateTime(kToday, QTime(17, 5)) << false << false
+                                      << "Son yedek: bugün (01.03.2026 17:05).\nKlasör: " + folder;
+        QTest::newRow("today, gone") << QDateTime(kToday, QTime(17, 5)) << true << true
+                                     << "Uyarı: son yedeğin alındığı klasör bulunamıyor: " + folder
+                + " (bugün (01.03.2026 17:05)). Yedek alınması önerilir.";
+        // Taken while the computer's date was ahead: never "today".
+        QTest::newRow("after today")
+            << QDateTime(QDate(2027, 3, 10), QTime(8, 0)) << false << true
+            << "Son yedek: 10.03.2027 08:00 tarihli (bilgisayarın bugünkü tarihinden sonra; "
+               "tarih ayarını denetleyin).\nKlasör: "
+                + folder;
+    }
+    void lastBackupNamesItsFolder()
+    {
+        QFETCH(QDateTime, last);
+        QFETCH(bool, gone);
+        QFETCH(bool, warning);
+        QFETCH(QString, says);
+        ScriptedDialogs dialogs;
+        LendingFixture f;
+        StartPage page(f.data());
+        page.setBackupSource([&] {
+            StartPage::BackupState state;
+            state.last = last;
+            state.folder = QStringLiteral("/media/usb/Yedekler/2026-03-01");
+            state.folderGone = gone;
+            return state;
+        });
+        page.show();
+        const QLabel *label = page.findChild<QLabel *>("StartLastBackup");
+        QCOMPARE(label->text(), says);
+        QCOMPARE(label->property("warning").toBool(), warning);
+        QCOMPARE(isRed(page, "StartLastBackup"), warning);
+    }
+
     void aFailedAutomaticBackupIsAWarning()
     {
         ScriptedDialogs dialogs;

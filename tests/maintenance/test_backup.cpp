@@ -6,6 +6,7 @@
 #include "connection.h"
 #include "databasefile.h"
 #include "error.h"
+#include "fullfilesystem.h"
 #include "libraryschema.h"
 #include "scripteddialogs.h"
 #include "testdata.h"
@@ -258,6 +259,27 @@ private Q_SLOTS:
         QVERIFY(!shown.text.contains(kSuccess));
     }
 
+    void aFullStickIsSaidInTurkish()
+    {
+        test::FullFileSystem full([](const QString &) {});
+        if (full.how() == QStringLiteral("tmpfs")) {
+            // A stick with room for a folder and a few small files, not for the database.
+            QFile filler(full.folder() + QStringLiteral("/filler"));
+            QVERIFY(filler.resize(std::max<qint64>(0, filler.size() - 24 * 1024)));
+            for (int i = 0; i < 8; ++i)
+                QFile::remove(full.folder() + QStringLiteral("/inode%1").arg(i));
+        }
+        BackupWindow window(data());
+        backUp(window, full.folder(), "Yedek", true, true, true);
+        QCOMPARE(m_dialogs->shown().size(), 1);
+        const QString text = m_dialogs->shown().first().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Yedekleme tamamlanamadı.")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Data.mdb: Diskte yer kalmadı.")),
+            qPrintable(full.how() + u'\n' + text));
+        for (const char *english : { "disk is full", "No space", "File too large", "database" })
+            QVERIFY2(!text.contains(QLatin1String(english)), qPrintable(text));
+    }
+
     void settingsFileFailuresAreNamedAndTheRestCopied_data()
     {
         QTest::addColumn<QString>("obstacle");
@@ -351,8 +373,7 @@ private Q_SLOTS:
         for (int day = 0; day < 3; ++day) {
             if (day > 0)
                 addBooks(100 * day, 3);
-            QCOMPARE(
-                int(AutoBackup::runIfDue(data(), settings, QDate(2026, 2, 27).addDays(day)).result),
+            QCOMPARE(int(AutoBackup::run(data(), settings, QDate(2026, 2, 27).addDays(day)).result),
                 int(AutoBackup::Result::Done));
         }
         addBooks(900, 1);

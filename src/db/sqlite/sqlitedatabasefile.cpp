@@ -2,6 +2,7 @@
 // copies, VACUUM INTO for compaction, PRAGMA integrity_check for checks.
 #include "databasefile.h"
 #include "error.h"
+#include "failurecause.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,34 @@ constexpr int kBusyTimeoutMs = 5000;
     throw DbError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
+/**
+ * Fails with the cause in the program's own words; what SQLite or the system said (in
+ * English) goes to the journal for whoever looks after the computer.
+ */
+[[noreturn]] void failWith(const QString &path, FailureCause cause, const QString &said)
+{
+    qWarning("%s: %s", qUtf8Printable(QDir::toNativeSeparators(path)), qUtf8Printable(said));
+    const QString reason = failureReason(cause);
+    failOn(path,
+        reason.isEmpty() ? QStringLiteral("beklenmeyen veritabanı hatası (%1)").arg(said) : reason);
+}
+
+/** The cause of a failed SQLite call: the system's own error first, where it gave one. */
+FailureCause causeOf(sqlite3 *db, int rc)
+{
+    const int system = db ? sqlite3_system_errno(db) : 0;
+    if ((rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_CANTOPEN) {
+        if (const FailureCause cause = causeOfSystemError(system); cause != FailureCause::Unknown)
+            return cause;
+    }
+    return causeOfSqliteCode(rc);
+}
+
+[[noreturn]] void failOnSystemError(const QString &path, int error)
+{
+    failWith(path, causeOfSystemError(error), QString::fromLocal8Bit(std::strerror(error)));
+}
+
 /** One connection of our own to a file; closed when it goes out of scope. */
 class Handle
 {
@@ -38,11 +67,12 @@ public:
         const int flags = write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
         if (rc != SQLITE_OK) {
-            const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
-                                        : QString::fromUtf8(sqlite3_errstr(rc));
+            const QString said = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                                      : QString::fromUtf8(sqlite3_errstr(rc));
+            const FailureCause cause = causeOf(m_db, rc);
             sqlite3_close(m_db);
             m_db = nullptr;
-            failOn(path, reason);
+            failWith(path, cause, said);
         }
         sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     }
@@ -52,7 +82,10 @@ public:
 
     sqlite3 *get() const { return m_db; }
     QString error() const { return QString::fromUtf8(sqlite3_errmsg(m_db)); }
-    [[noreturn]] void fail() const { failOn(m_path, error()); }
+    [[noreturn]] void fail() const
+    {
+        failWith(m_path, causeOf(m_db, sqlite3_extended_errcode(m_db)), error());
+    }
 
     /** Runs sql (one statement, with an optional text parameter) and returns its rows. */
     QList<QStringList> rows(const char *sql, const QString &parameter = {}) const
@@ -131,10 +164,11 @@ void backupPages(
             progress(int(100LL * (total - remaining) / total));
     }
     const int finish = sqlite3_backup_finish(backup);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        failOn(target, QStringLiteral("veritabanı kilitli"));
     if (rc != SQLITE_DONE) {
-        failOn(target,
-            rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? QStringLiteral("veritabanı kilitli")
-                                                     : QString::fromUtf8(sqlite3_errstr(rc)));
+        // The step's code tells the kind; the writing side knows the system's own error.
+        failWith(target, causeOf(to.get(), rc), QString::fromUtf8(sqlite3_errstr(rc)));
     }
     if (finish != SQLITE_OK)
         to.fail();
@@ -154,8 +188,11 @@ void copy(const QString &source, const QString &target, const Progress &progress
         QTemporaryFile file(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName()
             + QStringLiteral(".XXXXXX"));
         file.setAutoRemove(false);
-        if (!file.open())
-            failOn(target, file.errorString());
+        errno = 0;
+        if (!file.open()) {
+            const int error = errno;
+            failWith(target, causeOfSystemError(error), file.errorString());
+        }
         temporary = file.fileName();
     }
     try {
@@ -167,7 +204,7 @@ void copy(const QString &source, const QString &target, const Progress &progress
         if (std::rename(
                 QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData())
             != 0) {
-            failOn(target, QString::fromLocal8Bit(std::strerror(errno)));
+            failOnSystemError(target, errno);
         }
     } catch (...) {
         removeWithSidecars(temporary);

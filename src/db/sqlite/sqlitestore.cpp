@@ -1,6 +1,7 @@
 // What the SQLite dialect knows about the file beneath it: the driver's handle, waiting for
 // another copy of the program that holds the file, what a failure code means to the user,
 // and the quick check of a whole file.
+#include "failurecause.h"
 #include "sqlitedialect.h"
 
 #include <QSqlDatabase>
@@ -50,28 +51,7 @@ QString readReasonFor(int primary)
 
 QString reasonFor(int primary)
 {
-    switch (primary) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("Veritabanı şu anda başka bir Belvira penceresinde kullanılıyor ya "
-                              "da başka bir program tarafından kilitli tutuluyor; dosya bozuk "
-                              "değil. Birkaç saniye sonra yeniden deneyin.");
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return QStringLiteral("Veritabanı dosyası ya da veri klasörü salt okunur; "
-                              "değişiklik yazılamıyor.");
-    case SQLITE_FULL:
-        return QStringLiteral("Diskte yer kalmadı.");
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return QStringLiteral("Veritabanı dosyası bozuk.");
-    case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
-        return QStringLiteral("Veritabanı dosyası okunamadı ya da yazılamadı (disk hatası).");
-    default:
-        return {};
-    }
+    return failureReason(causeOfSqliteCode(primary));
 }
 
 } // namespace

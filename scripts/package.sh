@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package dist/belvira_<version>_<arch>.deb from this checkout: installs
-# what the build needs, makes a Release build of the program alone (no tests, no benchmarks)
-# in build-package/ with Debian's hardening flags, and packs it with CPack, whose
-# dpkg-shlibdeps finds the libraries it depends on. Prints the package's path last.
+# what the build needs, builds the program alone (no tests, no benchmarks) in build-package/
+# with the test build's flags (scripts/buildflags.sh: Debian's, hardening included), and packs
+# it with CPack, whose dpkg-shlibdeps finds the libraries it depends on. Prints the package's path last.
 #   --version V   package (and show in the program) version V instead of the project's
-#                 VERSION; the package test builds an older one to upgrade from.
+#                 VERSION (a test build, say, that must not pass for a release).
 # BELVIRA_PACKAGE_MAINTAINER="Name <address>" in the environment names the maintainer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,15 +27,10 @@ build="build-package"
 extra=()
 [ -n "${BELVIRA_PACKAGE_MAINTAINER:-}" ] \
   && extra+=(-DBELVIRA_PACKAGE_MAINTAINER="$BELVIRA_PACKAGE_MAINTAINER")
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+source scripts/buildflags.sh
+cmake -S . -B "$build" "${belvira_cmake_flags[@]}" \
   -DBELVIRA_TESTS=OFF -DBELVIRA_BENCH=OFF -DBELVIRA_PACKAGE=ON -DBELVIRA_VERSION="$version" \
-  -DCMAKE_INSTALL_PREFIX=/usr "${launcher[@]}" "${extra[@]}" \
-  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  >/dev/null
+  "${extra[@]}" >/dev/null
 cmake --build "$build"
 
 # cpack keeps its staging folder in the build tree; only the package goes to dist/.

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache dpkg-dev
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
   libpq-dev postgresql postgresql-common
   qt6-charts-dev libqt6opengl6-dev
@@ -15,6 +15,7 @@ packages=(
   desktop-file-utils
   fonts-liberation2 poppler-utils
   libzint-dev zbar-tools
+  libcsv-dev
 )
 
 bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

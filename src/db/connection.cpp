@@ -77,10 +77,15 @@ void Connection::fail(const QSqlQuery &q, const QString &sql) const
 {
     static const QRegularExpression reading(
         QStringLiteral(R"(^\s*(select|pragma|with)\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression creating(QStringLiteral(R"(^\s*create\s+(temp\w*\s+)?table\b)"),
+        QRegularExpression::CaseInsensitiveOption);
     const bool write = !reading.match(sql).hasMatch();
     if (m_dialect->connectionLost(database()))
         throw m_dialect->storeError(
             m_dialect->connectionLostCode(), errorText(q.lastError()), write);
+    if (creating.match(sql).hasMatch())
+        throw m_dialect->tableCreationError(
+            q.lastError().nativeErrorCode(), errorText(q.lastError()));
     throw m_dialect->storeError(q.lastError().nativeErrorCode(), errorText(q.lastError()), write);
 }
 

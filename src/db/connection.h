@@ -49,11 +49,13 @@ public:
         const QString &path, const QVector<TableDef> &schema, OpenMode mode = OpenMode::ReadWrite);
     /**
      * Opens the PostgreSQL database at address, which holds the library and the users side by
-     * side. A database without any table gets every table of schema; one that lacks some
-     * table or column of schema (or the row identity), or holds only tables of other
-     * programs, is left untouched: StoreDamagedError. A server that cannot be reached or
-     * refuses the login: DbError of kind Disconnected, naming the server and the reason.
-     * ReadOnly: the session writes nothing, and missing tables are an error all the same.
+     * side. A database without any table (or with the users' tables alone) gets every table
+     * of schema; one that lacks some table or column of schema (or the row identity), or
+     * holds any table that is not exactly one of the program's (isProgramTable()), is left
+     * untouched: StoreDamagedError (foreign for the latter). An empty schema checks nothing. A
+     * server that cannot be reached or refuses the login: DbError of kind Disconnected, naming the
+     * server and the reason. ReadOnly: the session writes nothing, and missing tables are an error
+     * all the same.
      */
     void openServer(const StoreAddress &address, const QVector<TableDef> &schema,
         OpenMode mode = OpenMode::ReadWrite);
@@ -75,7 +77,10 @@ public:
      * Empty when the store is sound.
      */
     QStringList findProblems(bool withDamageCheck);
-    /** True when the store holds none of the schema's tables but other tables. */
+    /**
+     * True when the store holds none of the schema's tables but other tables; on a server,
+     * when it holds any table that is not the program's.
+     */
     bool holdsForeignTables() const;
 
     /** How long a statement waits for a store held by another copy (milliseconds). */
@@ -141,6 +146,8 @@ private:
     void createSchema();
     void standInForMissingParts();
     void checkOrCreateSchema(const QString &where);
+    /** On a server: StoreDamagedError (foreign) when any table is not the program's. */
+    void refuseOtherProgramsTables(const QString &where) const;
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql) const;
     /** The store's own text of an error, else Qt's. */
     static QString errorText(const QSqlError &error);

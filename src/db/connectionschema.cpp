@@ -1,5 +1,8 @@
 #include "connection.h"
 #include "error.h"
+#include "userstoreschema.h"
+
+#include <algorithm>
 
 namespace belvira {
 
@@ -9,11 +12,10 @@ void Connection::checkOrCreateSchema(const QString &where)
     // holds some of them, since that would hide a damaged or foreign one.
     QStringList present = storeTables();
     if (isServer() && !m_schema.isEmpty()) {
+        refuseOtherProgramsTables(where);
         // The users' tables share the server's database with the library: the library is
         // set up in a database that holds them alone.
-        present.removeIf([](const QString &name) {
-            return name.startsWith(QLatin1String("uc"), Qt::CaseInsensitive);
-        });
+        present.removeIf([this](const QString &name) { return !table(name); });
     }
     if (present.isEmpty()) {
         if (!m_schema.isEmpty())
@@ -27,6 +29,8 @@ void Connection::checkOrCreateSchema(const QString &where)
 
 void Connection::createSchema()
 {
+    // Said before anything is tried, with the right that is missing and how to grant it.
+    m_dialect->requireCreateRight(*this);
     Transaction tx(*this);
     for (const TableDef &table : m_schema)
         exec(m_dialect->createTable(table));
@@ -61,14 +65,27 @@ QStringList Connection::schemaProblems() const
     return problems;
 }
 
+void Connection::refuseOtherProgramsTables(const QString &where) const
+{
+    // A server's database is shared with nothing but the program's own tables: a database
+    // that holds any other is another program's, even when its names look like ours.
+    QStringList problems;
+    for (const QString &name : storeTables()) {
+        if (!isProgramTable(name))
+            problems.append(QStringLiteral("'%1' tablosu Belvira'nın değil (başka bir programın "
+                                           "tablosu)")
+                                .arg(name));
+    }
+    if (!problems.isEmpty())
+        throw StoreDamagedError(where, problems + schemaProblems(), true);
+}
+
 bool Connection::holdsForeignTables() const
 {
     QStringList present = storeTables();
     if (isServer()) {
-        // The users' tables share the server's database with the library.
-        present.removeIf([](const QString &name) {
-            return name.startsWith(QLatin1String("uc"), Qt::CaseInsensitive);
-        });
+        return std::any_of(present.cbegin(), present.cend(),
+            [](const QString &name) { return !isProgramTable(name); });
     }
     if (present.isEmpty())
         return false;

@@ -48,6 +48,13 @@ DbError Dialect::storeError(const QString &, const QString &text, bool write) co
     return DbError(text, write ? DbError::Kind::WriteFailed : DbError::Kind::Internal);
 }
 
+DbError Dialect::tableCreationError(const QString &nativeCode, const QString &text) const
+{
+    return storeError(nativeCode, text, true);
+}
+
+void Dialect::requireCreateRight(Connection &) const { }
+
 bool Dialect::readsForwardOnly() const
 {
     return true;

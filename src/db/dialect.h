@@ -167,6 +167,17 @@ public:
      * reads Internal.
      */
     virtual DbError storeError(const QString &nativeCode, const QString &text, bool write) const;
+    /**
+     * The error to throw for a failed statement that makes a table: a store that refuses the
+     * right to make tables names that right; any other failure as storeError() of a write.
+     */
+    virtual DbError tableCreationError(const QString &nativeCode, const QString &text) const;
+    /**
+     * Before the tables of a new store are made: throws DbError (Refused) naming the right
+     * that is missing and how to grant it, when the session may not make tables. A file needs
+     * no right.
+     */
+    virtual void requireCreateRight(Connection &connection) const;
 
     /**
      * True when db's link to its store is gone (a server that went away): a failure then

@@ -1,5 +1,9 @@
 #include "userstoreschema.h"
 
+#include "libraryschema.h"
+
+#include <algorithm>
+
 namespace belvira {
 
 namespace {
@@ -42,6 +46,22 @@ TableDef lastIdTableDef(const QString &name)
 TableDef grantedTableDef(const QString &name)
 {
     return { name, { text("ObjName", 50) } };
+}
+
+QVector<TableDef> userStoreTables()
+{
+    return { userTableDef(QStringLiteral("UCCadUser")), rightsTableDef(QStringLiteral("UCCadPerm")),
+        logTableDef(QStringLiteral("UCLog")), lastIdTableDef(QStringLiteral("UCLastId")),
+        grantedTableDef(QStringLiteral("UCGranted")) };
+}
+
+bool isProgramTable(const QString &name)
+{
+    // The whole name counts: another program's "ucretler" or "kitaplar" is not ours.
+    const QVector<TableDef> tables = libraryTables() + userStoreTables();
+    return std::any_of(tables.cbegin(), tables.cend(), [&name](const TableDef &table) {
+        return table.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
 }
 
 } // namespace belvira

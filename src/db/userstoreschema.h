@@ -24,4 +24,16 @@ TableDef lastIdTableDef(const QString &name);
  */
 TableDef grantedTableDef(const QString &name);
 
+/**
+ * The tables of User.dat under the names the program gives them, each with its definition:
+ * on a server, these and the library's are the only tables that are the program's own.
+ */
+QVector<TableDef> userStoreTables();
+
+/**
+ * True when name is exactly one of the program's tables (the library's or the users'), letter
+ * case aside, as a server keeps unquoted names in small letters.
+ */
+bool isProgramTable(const QString &name);
+
 } // namespace belvira

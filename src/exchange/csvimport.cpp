@@ -19,6 +19,21 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int kInventoryChars = 4;
 constexpr int kProgressStep = 250;
+/** A note is unbounded in the store; an import takes what the note's editor takes. */
+constexpr int kNoteChars = 65535;
+/** Texts from the file quoted in a message are cut to this many characters. */
+constexpr int kQuotedChars = 40;
+
+/** text as a message quotes it: a long one cut short. */
+QString quoted(const QString &text)
+{
+    return text.size() <= kQuotedChars ? text : text.left(kQuotedChars) + u'…';
+}
+
+bool hasDigit(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+}
 
 /** A header as compared: Turkish lower case, without blanks, dots and colons. */
 QString headerKey(const QString &header)
@@ -40,9 +55,11 @@ QString zeroFilled(const QString &number)
 QString textProblem(const ImportColumn &column, const QString &text)
 {
     const FieldDef &f = column.field;
-    if (f.size > 0 && text.size() > f.size) {
+    // Checked first: a field of megabytes is refused without reading it through.
+    const int size = f.size > 0 ? f.size : f.type == FieldType::Memo ? kNoteChars : 0;
+    if (size > 0 && text.size() > size) {
         return u"'%1' en çok %2 karakter olabilir (%3 karakter)"_s.arg(column.label)
-            .arg(f.size)
+            .arg(size)
             .arg(text.size());
     }
     // Line breaks and tabs are at home in a note, not in a one-line column.
@@ -64,12 +81,12 @@ QString integerProblem(const ImportColumn &column, const QString &text, QVariant
 {
     static const QRegularExpression whole(u"^[+-]?[0-9]+$"_s);
     if (!whole.match(text).hasMatch())
-        return u"'%1' bir tam sayı olmalı: \"%2\""_s.arg(column.label, text);
+        return u"'%1' bir tam sayı olmalı: \"%2\""_s.arg(column.label, quoted(text));
     bool ok = false;
     const qlonglong number = text.toLongLong(&ok);
     if (!ok || number > std::numeric_limits<qint32>::max()
         || number < std::numeric_limits<qint32>::min())
-        return u"'%1' çok büyük: %2"_s.arg(column.label, text);
+        return u"'%1' çok büyük: %2"_s.arg(column.label, quoted(text));
     value = int(number);
     return {};
 }
@@ -82,13 +99,65 @@ CsvImport::CsvImport(Connection &connection, ImportTarget target)
     m_mapping.fill(-1, m_target.columns.size());
 }
 
-void CsvImport::load(const QByteArray &bytes)
+bool CsvImport::load(const QByteArray &bytes)
 {
     m_bytes = bytes;
     m_encoding = csv::detectEncoding(bytes);
-    m_separator = csv::detectSeparator(csv::decode(bytes, m_encoding));
-    parse();
-    detectHeader();
+    m_separator = csv::detectSeparator(bytes);
+    if (!csv::isText(bytes, m_encoding)) {
+        m_refusal = u"Dosya bir metin dosyası değil: içinde yazı olmayan baytlar var. Yalnızca "
+                    u"metin olarak kaydedilmiş CSV listeleri aktarılabilir."_s;
+    } else {
+        parse();
+        detectHeader();
+        m_refusal = fileProblem();
+    }
+    if (!m_refusal.isEmpty()) {
+        // Nothing of a refused file is offered for import.
+        m_bytes.clear();
+        parse();
+        detectHeader();
+    }
+    return m_refusal.isEmpty();
+}
+
+bool CsvImport::hasDataRows() const
+{
+    if (!m_badLines.isEmpty())
+        return true;
+    return std::any_of(m_data.cbegin(), m_data.cend(), [](const csv::Record &record) {
+        return std::any_of(record.fields.cbegin(), record.fields.cend(),
+            [](const QString &field) { return !field.trimmed().isEmpty(); });
+    });
+}
+
+QString CsvImport::fileProblem() const
+{
+    if (m_records.isEmpty() && m_badLines.isEmpty())
+        return u"Dosya boş: içinde aktarılacak satır yok."_s;
+    const bool columns = std::any_of(m_records.cbegin(), m_records.cend(),
+        [](const csv::Record &record) { return record.fields.size() > 1; });
+    const bool named = m_hasHeader
+        && std::any_of(m_mapping.cbegin(), m_mapping.cend(), [](int f) { return f >= 0; });
+    if (!columns && !named) {
+        return u"Dosya bir liste değil: hiçbir satırında noktalı virgül, virgül ya da sekmeyle "
+               u"ayrılmış sütunlar yok."_s;
+    }
+    const int key = m_target.keyColumn();
+    if (m_hasHeader && m_mapping.at(key) < 0) {
+        QStringList titles;
+        for (const QString &field : m_records.first().fields)
+            titles.append(quoted(field.trimmed()));
+        QStringList known;
+        for (const ImportColumn &c : std::as_const(m_target.columns))
+            known.append(c.label);
+        return u"Dosyanın ilk satırındaki başlıklarda '%1' sütunu yok; bu sütun olmadan satırlar "
+               u"aktarılamaz.\nDosyanın başlıkları: %2\nBilinen sütun başlıkları: %3"_s.arg(
+                   m_target.columns.at(key).label, titles.join(u", "_s), known.join(u", "_s));
+    }
+    if (!hasDataRows())
+        return u"Dosyada başlık satırından başka satır yok: aktarılacak satır yok."_s;
+    return {};
 }
 
 void CsvImport::setEncoding(csv::Encoding encoding)
@@ -114,7 +183,9 @@ void CsvImport::setHasHeader(bool header)
 
 void CsvImport::parse()
 {
-    m_records = csv::parse(csv::decode(m_bytes, m_encoding), m_separator);
+    csv::Table table = csv::parse(m_bytes, m_encoding, m_separator);
+    m_records = std::move(table.records);
+    m_badLines = std::move(table.badLines);
     m_errors.clear();
     m_good.clear();
 }
@@ -128,8 +199,13 @@ void CsvImport::detectHeader()
             for (const QString &h : c.headers)
                 known.insert(headerKey(h));
         }
-        for (const QString &field : m_records.first().fields)
+        const QStringList &first = m_records.first().fields;
+        for (const QString &field : first)
             header = header || known.contains(headerKey(field));
+        // A first line whose number is a word ("Kod") titles columns we do not know: it is
+        // a header all the same, never a row of data.
+        const QString number = first.value(m_target.keyColumn()).trimmed();
+        header = header || (!number.isEmpty() && !hasDigit(number));
     }
     setHasHeader(header);
 }
@@ -157,10 +233,7 @@ void CsvImport::mapByHeaders()
 
 int CsvImport::fileColumnCount() const
 {
-    int count = 0;
-    for (const csv::Record &r : m_records)
-        count = std::max(count, int(r.fields.size()));
-    return count;
+    return m_records.isEmpty() ? 0 : int(m_records.first().fields.size());
 }
 
 QStringList CsvImport::fileColumns() const
@@ -170,7 +243,7 @@ QStringList CsvImport::fileColumns() const
     for (int f = 0; f < count; ++f) {
         const QString header
             = m_hasHeader ? m_records.first().fields.value(f).trimmed() : QString();
-        titles.append(header.isEmpty() ? u"%1. sütun"_s.arg(f + 1) : header);
+        titles.append(header.isEmpty() ? u"%1. sütun"_s.arg(f + 1) : quoted(header));
     }
     return titles;
 }
@@ -203,7 +276,8 @@ QString CsvImport::convert(const csv::Record &record, QVector<QVariant> &values)
         const int f = m_mapping.at(c);
         // Numbers and keys are read without the blanks around them; a text keeps what the
         // file holds (a quoted field may begin or end with blanks on purpose).
-        const QString raw = f >= 0 ? record.fields.value(f) : QString();
+        // A cell the export kept from being a formula gets back what the list held.
+        const QString raw = csv::unneutralised(f >= 0 ? record.fields.value(f) : QString());
         QString text = raw.trimmed();
         if (c == key && m_target.zeroFillKey)
             text = zeroFilled(text);
@@ -233,12 +307,22 @@ void CsvImport::validate()
     const QStringList stored = storeKeys();
     const QSet<QString> inStore(stored.cbegin(), stored.cend());
     QHash<QString, int> inFile; // key → line of the row that took it
+    const int columns = fileColumnCount();
     for (const csv::Record &record : std::as_const(m_data)) {
         // A row of empty cells (a spreadsheet's trailing ";;;") is no row at all.
         const bool blank = std::all_of(record.fields.cbegin(), record.fields.cend(),
             [](const QString &field) { return field.trimmed().isEmpty(); });
         if (blank)
             continue;
+        // Fields would land in the wrong columns: the row is not guessed into shape.
+        if (record.fields.size() != columns) {
+            m_errors.append({ record.line,
+                (m_hasHeader ? u"bu satırda %1 alan var, başlıkta %2 sütun var"_s
+                             : u"bu satırda %1 alan var, ilk satırda %2"_s)
+                    .arg(record.fields.size())
+                    .arg(columns) });
+            continue;
+        }
         QVector<QVariant> values;
         QString reason = convert(record, values);
         if (reason.isEmpty()) {
@@ -257,6 +341,10 @@ void CsvImport::validate()
         else
             m_errors.append({ record.line, reason });
     }
+    for (const csv::BadLine &bad : std::as_const(m_badLines))
+        m_errors.append({ bad.line, bad.reason });
+    std::stable_sort(m_errors.begin(), m_errors.end(),
+        [](const RowError &a, const RowError &b) { return a.line < b.line; });
 }
 
 int CsvImport::run(const std::function<bool(int done, int total)> &progress)

@@ -28,6 +28,8 @@ namespace {
 const QChar kSeparators[] = { u';', u',', u'\t' };
 /** From this many rows on, the import shows its progress. */
 constexpr int kProgressFromRows = 1000;
+/** A preview cell shows this many characters at most: a long field is cut, not laid out. */
+constexpr int kPreviewChars = 100;
 } // namespace
 
 CsvImportWindow::CsvImportWindow(
@@ -171,7 +173,13 @@ bool CsvImportWindow::loadFile(const QString &path)
             windowTitle());
         return false;
     }
-    m_import.load(file.readAll());
+    if (!m_import.load(file.readAll())) {
+        dialogs().error(parentWidget(),
+            u"\"%1\" içe aktarılamaz.\n%2"_s.arg(
+                QDir::toNativeSeparators(path), m_import.refusal()),
+            windowTitle());
+        return false;
+    }
     m_fileLabel->setText(u"Dosya: "_s + QDir::toNativeSeparators(path));
     m_filling = true;
     m_encodingBox->setCurrentIndex(m_import.encoding() == csv::Encoding::Cp1254 ? 1 : 0);
@@ -214,9 +222,13 @@ void CsvImportWindow::refresh()
     showErrors();
     const int good = m_import.goodRowCount();
     const int bad = m_import.errors().size();
-    m_summary->setText(bad == 0
-            ? u"%1 satır aktarılmaya hazır."_s.arg(good)
-            : u"%1 satır aktarılmaya hazır, %2 satırda hata var."_s.arg(good).arg(bad));
+    if (good == 0 && bad == 0)
+        m_summary->setText(u"Dosyada aktarılacak satır yok."_s);
+    else if (bad == 0)
+        m_summary->setText(u"%1 satır aktarılmaya hazır."_s.arg(good));
+    else
+        m_summary->setText(
+            u"%1 satır aktarılmaya hazır, %2 satırda hata var."_s.arg(good).arg(bad));
     m_importButton->setEnabled(good > 0);
 }
 
@@ -237,7 +249,10 @@ void CsvImportWindow::showPreview()
         m_preview->setItem(r, 0, new QTableWidgetItem(QString::number(record.line)));
         for (int c = 0; c < columns.size(); ++c) {
             const int f = m_import.mapping().at(c);
-            const QString text = f >= 0 ? record.fields.value(f).trimmed() : QString();
+            QString text
+                = f >= 0 ? csv::unneutralised(record.fields.value(f)).trimmed() : QString();
+            if (text.size() > kPreviewChars)
+                text = text.left(kPreviewChars) + u'…';
             m_preview->setItem(r, c + 1, new QTableWidgetItem(text));
         }
     }

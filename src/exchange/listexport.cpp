@@ -33,6 +33,18 @@ QVector<QStringList> listRows(const DatasetModel &model, const QList<int> &colum
     return rows;
 }
 
+QVector<bool> numericColumns(const DatasetModel &model, const QList<int> &columns)
+{
+    QVector<bool> numeric;
+    const Dataset *dataset = model.dataset();
+    for (int c : columns) {
+        const int f = dataset ? model.fieldIndex(c) : -1;
+        const FieldType type = f >= 0 ? dataset->field(f).type : FieldType::Text;
+        numeric.append(type == FieldType::Integer || type == FieldType::Float);
+    }
+    return numeric;
+}
+
 QList<int> shownColumns(const SrDBGrid &grid)
 {
     QList<int> columns;
@@ -62,9 +74,10 @@ bool exportList(QWidget *parent, const SrDBGrid &grid, const QString &fileName)
         u"CSV dosyaları (*.csv);;Tüm dosyalar (*)"_s);
     if (path.isEmpty())
         return false;
-    const QVector<QStringList> rows = listRows(*grid.datasetModel(), shownColumns(grid));
+    const QList<int> columns = shownColumns(grid);
+    const QVector<QStringList> rows = listRows(*grid.datasetModel(), columns);
     try {
-        writeFileSafely(path, csv::write(rows));
+        writeFileSafely(path, csv::write(rows, numericColumns(*grid.datasetModel(), columns)));
     } catch (const DbError &e) {
         dialogs().error(parent, u"Liste kaydedilemedi.\n"_s + e.message(), caption);
         return false;

@@ -19,6 +19,9 @@ class SrDBGrid;
  */
 QVector<QStringList> listRows(const DatasetModel &model, const QList<int> &columns);
 
+/** For each of the given columns, whether it holds numbers (written as they are in CSV). */
+QVector<bool> numericColumns(const DatasetModel &model, const QList<int> &columns);
+
 /** The columns of grid that are shown, in the order they stand on screen. */
 QList<int> shownColumns(const SrDBGrid &grid);
 

@@ -34,15 +34,22 @@ bool runGuarded(const std::function<void()> &f);
  * Wraps a slot so that no exception crosses Qt's event loop:
  *   connect(button, &QPushButton::clicked, this, guarded([this] { save(); }));
  */
+/** Calls a slot with the signal's arguments, or with none when it takes none. */
+template<typename F, typename... Args>
+void callSlot(const F &f, Args &&...args)
+{
+    // Both branches depend on Args, so that no compiler checks the one it discards.
+    if constexpr (std::is_invocable_v<const F &, Args...>)
+        f(std::forward<Args>(args)...);
+    else
+        f();
+}
+
 template<typename F>
 auto guarded(F f)
 {
     return [f = std::move(f)](auto &&...args) {
-        // A handler may take the signal's arguments or none of them.
-        if constexpr (std::is_invocable_v<const F &, decltype(args)...>)
-            runGuarded([&] { f(std::forward<decltype(args)>(args)...); });
-        else
-            runGuarded([&] { f(); });
+        runGuarded([&] { callSlot(f, std::forward<decltype(args)>(args)...); });
     };
 }
 

@@ -2,7 +2,9 @@
 #include "connection.h"
 #include "error.h"
 #include "libraryschema.h"
+#include "teststore.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -197,6 +199,76 @@ private Q_SLOTS:
             QCOMPARE(int(e.kind()), kind);
             QVERIFY2(e.message().contains(said), qPrintable(e.message()));
         }
+    }
+
+    // A school's server where the teachers' role may connect and use the tables, but may
+    // not make tables in the schema (PostgreSQL 15 and later give PUBLIC no CREATE there).
+    void aServerUserWithoutTheRightToMakeTablesIsToldWhichRight_data()
+    {
+        QTest::addColumn<bool>("libraryMadeBefore");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("the library in an empty database") << false << int(DbError::Kind::Refused);
+        QTest::newRow("a table made later") << true << int(DbError::Kind::WriteFailed);
+    }
+    void aServerUserWithoutTheRightToMakeTablesIsToldWhichRight()
+    {
+        QFETCH(bool, libraryMadeBefore);
+        QFETCH(int, kind);
+        if (!test::onTestServer())
+            QSKIP("needs a PostgreSQL test server (BELVIRA_TEST_SERVER)");
+        const QString role
+            = QStringLiteral("belvira_okur_%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(test::execOnServer(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role)));
+        QVERIFY(test::execOnServer(
+            QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'okur-parola'").arg(role)));
+        {
+            test::TestStore store;
+            {
+                Connection admin;
+                admin.openServer(
+                    store.address(), libraryMadeBefore ? libraryTables() : QVector<TableDef> {});
+                admin.exec(QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"));
+                admin.exec(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2")
+                               .arg(store.address().database, role));
+                admin.exec(QStringLiteral(
+                    "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1")
+                               .arg(role));
+            }
+            StoreAddress teacher = store.address();
+            teacher.user = role;
+            teacher.password = QStringLiteral("okur-parola");
+            Connection db;
+            try {
+                if (libraryMadeBefore) {
+                    db.openServer(teacher, libraryTables());
+                    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Liste")).toInt(), 0);
+                    db.exec(db.dialect().createTable(TableDef { QStringLiteral("UCLastId"),
+                        { { QStringLiteral("LastId"), FieldType::Integer, 0, false } } }));
+                } else {
+                    db.openServer(teacher, libraryTables());
+                }
+                QFAIL("a table was made without the right to make tables");
+            } catch (const DbError &e) {
+                QCOMPARE(int(e.kind()), kind);
+                const QString said = e.message();
+                QVERIFY2(
+                    said.contains(QStringLiteral("Sunucudaki \"%1\" kullanıcısının veritabanının "
+                                                 "\"public\" şemasında tablo oluşturma izni "
+                                                 "(CREATE) yok")
+                                      .arg(role)),
+                    qPrintable(said));
+                QVERIFY2(
+                    said.contains(QStringLiteral("GRANT CREATE ON SCHEMA public TO %1;").arg(role)),
+                    qPrintable(said));
+                QVERIFY2(!said.contains(QStringLiteral("yazma izni")), qPrintable(said));
+            }
+            // Nothing was made.
+            Connection admin;
+            admin.openServer(store.address(), {});
+            QCOMPARE(
+                admin.tableNames().size(), libraryMadeBefore ? int(libraryTables().size()) : 0);
+        }
+        QVERIFY(test::execOnServer(QStringLiteral("DROP ROLE %1").arg(role)));
     }
 
     void errorsCarryTheStoreMessage()

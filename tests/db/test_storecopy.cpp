@@ -4,6 +4,7 @@
 #include "libraryschema.h"
 #include "serverstores.h"
 #include "storecopy.h"
+#include "teststore.h"
 #include "userstoreschema.h"
 
 #include <QCryptographicHash>
@@ -255,6 +256,9 @@ private Q_SLOTS:
                        u"(1, 'Giriş yapıldı', '20260301081500', 0)"_s);
             users.exec(
                 u"INSERT INTO UCCadPerm (IdUser, Modulo, ObjName) VALUES (1, 'NewProject', 'Ödünç')"_s);
+            // Another program's table in the same file stays out of the server's database.
+            users.exec(u"CREATE TABLE UCAyarlar (Ad TEXT)"_s);
+            users.exec(u"INSERT INTO UCAyarlar VALUES ('tema')"_s);
         }
         const QByteArray libraryBefore = fileHash(path(u"Data.mdb"_s));
         const QByteArray usersBefore = fileHash(path(u"User.dat"_s));
@@ -276,6 +280,11 @@ private Q_SLOTS:
         }
         userTables.sort();
         QCOMPARE(userTables, (QStringList { u"UCCadPerm"_s, u"UCCadUser"_s, u"UCLog"_s }));
+        QCOMPARE(moved.leftOut, QStringList { u"UCAyarlar"_s });
+        QVERIFY(!usersTarget.tableNames().contains(u"UCAyarlar"_s, Qt::CaseInsensitive));
+        QVERIFY2(moveCountsText(moved).contains(u"Aktarılmayan tablolar (User.dat içinde, "
+                                                u"Belvira'nın değil): UCAyarlar"_s),
+            qPrintable(moveCountsText(moved)));
         Connection users;
         users.openSqlite(path(u"User.dat"_s), {}, Connection::OpenMode::ReadOnly);
         for (const QString &table : userTables)
@@ -288,6 +297,40 @@ private Q_SLOTS:
         const QString again
             = failureOf([&] { moveDataFolder(m_dir->path(), libraryTarget, usersTarget, {}); });
         QVERIFY2(again.contains(u"Liste (20 kayıt)"_s), qPrintable(again));
+    }
+
+    void aMoveIntoAnotherProgramsDatabaseIsRefusedUntouched()
+    {
+        if (!test::onTestServer())
+            QSKIP("needs a PostgreSQL test server (BELVIRA_TEST_SERVER)");
+        {
+            Connection library;
+            openLibrary(library, u"Data.mdb"_s, 3);
+        }
+        test::TestStore server;
+        const auto tablesOnServer = [&]() -> QStringList {
+            Connection raw;
+            raw.openServer(server.address(), {});
+            QStringList names = raw.tableNames();
+            names.sort();
+            return names;
+        };
+        {
+            Connection raw;
+            raw.openServer(server.address(), {});
+            raw.exec(u"CREATE TABLE ucretler (no integer, tutar numeric)"_s);
+            raw.exec(u"INSERT INTO ucretler VALUES (1, 250)"_s);
+        }
+        const QStringList before = tablesOnServer();
+        const QString message = failureOf([&] {
+            ServerStores stores = openServerStores(server.address());
+            moveDataFolder(m_dir->path(), *stores.library, *stores.users, {});
+        });
+        QVERIFY2(message.contains(u"'ucretler' tablosu Belvira'nın değil"_s), qPrintable(message));
+        QCOMPARE(tablesOnServer(), before);
+        Connection raw;
+        raw.openServer(server.address(), {});
+        QCOMPARE(raw.scalar(u"SELECT COUNT(*) FROM ucretler"_s).toInt(), 1);
     }
 
     void aFolderWithoutALibraryIsRefused()

@@ -1,5 +1,6 @@
 // CSV files into the books and members: encodings, separators, quoted fields, bad rows of
-// each kind; and a list written out and read back in.
+// each kind, files refused as a whole; and a list written out (formulas kept from running)
+// and read back in.
 #include "cp1254.h"
 #include "csvformat.h"
 #include "csvimport.h"
@@ -7,6 +8,7 @@
 #include "librarydata.h"
 #include "listexport.h"
 
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -47,6 +49,8 @@ struct Store
                                " VALUES (7, '0005', 'Ödünçteki')");
     }
 };
+
+const QByteArray kMemberHeader = QString("Üye No;Adı Soyadı;Adresi;Uyarı Notu\n").toUtf8();
 
 QStringList errorTexts(const CsvImport &import)
 {
@@ -131,6 +135,63 @@ private Q_SLOTS:
                    "4: 'Sayfası' bir tam sayı olmalı: \"çok\"",
                    "5: 'D.baş No' en çok 7 karakter olabilir (8 karakter)",
                    "7: 'Kitabın Adı' satır sonu ya da başka bir denetim karakteri içeriyor" };
+        QTest::newRow("more or fewer fields than the header")
+            << kMemberHeader
+                + QString("711;Ayşe;Merkez;\n"
+                          "712;Ali;Veli;Merkez;Fazla sütun\n"
+                          "713;Eksik\n"
+                          "714;Son;Köy;Not\n")
+                      .toUtf8()
+            << false << ";" << QStringList { "711|Ayşe|Merkez|", "714|Son|Köy|Not" }
+            << QStringList { "3: bu satırda 5 alan var, başlıkta 4 sütun var",
+                   "4: bu satırda 2 alan var, başlıkta 4 sütun var" };
+        QTest::newRow("more or fewer fields than the first row, no header")
+            << QString("1;Ayşe;Köy\n2;Ömer\n3;Gül;Ev;Fazla\n4;Can;\n").toUtf8() << false << ";"
+            << QStringList { "1|Ayşe|Köy|", "4|Can||" }
+            << QStringList { "2: bu satırda 2 alan var, ilk satırda 3",
+                   "3: bu satırda 4 alan var, ilk satırda 3" };
+        QTest::newRow("a quote that never closes")
+            << kMemberHeader
+                + QString("39;Ece;Köy;\n"
+                          "40;Deniz Ak;Merkez;\"Kitabı yırttı\n"
+                          "41;Ali Veli;Köy;\n"
+                          "42;Can;Merkez;Geç getirdi\n")
+                      .toUtf8()
+            << false << ";"
+            << QStringList { "39|Ece|Köy|", "41|Ali Veli|Köy|", "42|Can|Merkez|Geç getirdi" }
+            << QStringList { "3: bu satırda açılan tırnak (\") dosyanın sonuna kadar kapanmıyor" };
+        QTest::newRow("quotes out of place")
+            << kMemberHeader
+                + QString("50;Ece \"Su\";Köy;\n"
+                          "51;Deniz;Merkez;\"Kitabı\n"
+                          "52;Ali;\"Köy\" Yolu;\n"
+                          "53;Can;Merkez;\"iki\r\nsatır\"\n"
+                          "54;Su;Ev;\"son\"")
+                      .toUtf8()
+            << false << ";" << QStringList { "53|Can|Merkez|iki\r\nsatır", "54|Su|Ev|son" }
+            << QStringList { "2: tırnak (\") yanlış yerde: tırnakla başlayan bir alan tırnak ve "
+                             "ardından ayırıcıyla bitmeli, alanın içindeki tırnaklar çift (\"\") "
+                             "yazılmalı",
+                   "3: bu satırda açılan tırnak (\") 4. satırda yanlış yerde kapanıyor",
+                   "4: tırnak (\") yanlış yerde: tırnakla başlayan bir alan tırnak ve ardından "
+                   "ayırıcıyla bitmeli, alanın içindeki tırnaklar çift (\"\") yazılmalı" };
+        QTest::newRow("a quote that never closes after a closed one")
+            << kMemberHeader
+                + QString("70;Ece;\"Köy\r\nYolu\";\"Kitabı yırttı\r\n"
+                          "71;Ali;Köy;\r\n")
+                      .toUtf8()
+            << false << ";" << QStringList { "71|Ali|Köy|" }
+            << QStringList { "2: 3. satırda açılan tırnak (\") dosyanın sonuna kadar kapanmıyor",
+                   "3: tırnak (\") yanlış yerde: tırnakla başlayan bir alan tırnak ve ardından "
+                   "ayırıcıyla bitmeli, alanın içindeki tırnaklar çift (\"\") yazılmalı" };
+        QTest::newRow("fields longer than their columns, 8 MiB among them")
+            << kMemberHeader + "60;" + QString(4 * 1024 * 1024, QChar(0x015E)).toUtf8()
+                + ";Merkez;\n61;Ece;Köy;" + QByteArray(65536, 'n') + "\n" + QByteArray(64, '9')
+                + ";Uzun Numara;;\n63;Son;Köy;" + QByteArray(65535, 'n') + "\n"
+            << false << ";" << QStringList { "63|Son|Köy|" + QString(65535, 'n') }
+            << QStringList { "2: 'Adı Soyadı' en çok 30 karakter olabilir (4194304 karakter)",
+                   "3: 'Uyarı Notu' en çok 65535 karakter olabilir (65536 karakter)",
+                   "4: 'Üye No' çok büyük: " + QString(40, '9') + "…" };
     }
     void import()
     {
@@ -205,6 +266,128 @@ private Q_SLOTS:
                       .toUtf8());
     }
 
+    void refusedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("books");
+        QTest::addColumn<QString>("refusal");
+
+        QRandomGenerator random(4096);
+        QByteArray noise(4096, '\0');
+        random.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+        const QString notText = "Dosya bir metin dosyası değil: içinde yazı olmayan baytlar var. "
+                                "Yalnızca metin olarak kaydedilmiş CSV listeleri aktarılabilir.";
+        QTest::newRow("4 KB of random bytes") << noise << true << notText;
+        QTest::newRow("a NUL among letters") << QByteArray("1;Ay\0e;Köy\n", 12) << false << notText;
+        QTest::newRow("bytes code page 1254 leaves undefined")
+            << QByteArray("1;A\x81\x8d\n") << false << notText;
+        QTest::newRow("a letter, not a list")
+            << QString("Sevgili öğretmenim\nKitapları yarın getiririm\n").toUtf8() << true
+            << "Dosya bir liste değil: hiçbir satırında noktalı virgül, virgül ya da sekmeyle "
+               "ayrılmış sütunlar yok.";
+        const QString bookColumns
+            = "Bilinen sütun başlıkları: D.baş No, Kitabın Adı, Yazarı, "
+              "Çeviren, Türü, Cilt S., Adet, B. Yılı, Fiyatı, Ebatları, Sayfası";
+        QTest::newRow("a header that names no known column")
+            << QString("Kod;Başlık;Müellif\n1;Çalıkuşu;Reşat Nuri\n").toUtf8() << true
+            << "Dosyanın ilk satırındaki başlıklarda 'D.baş No' sütunu yok; bu sütun olmadan "
+               "satırlar aktarılamaz.\nDosyanın başlıkları: Kod, Başlık, Müellif\n"
+                + bookColumns;
+        QTest::newRow("a header without the member number")
+            << QString("Adı Soyadı;Adresi\nAyşe;Köy\n").toUtf8() << false
+            << "Dosyanın ilk satırındaki başlıklarda 'Üye No' sütunu yok; bu sütun olmadan "
+               "satırlar aktarılamaz.\nDosyanın başlıkları: Adı Soyadı, Adresi\n"
+               "Bilinen sütun başlıkları: Üye No, Adı Soyadı, Adresi, Uyarı Notu";
+        const QString empty = "Dosya boş: içinde aktarılacak satır yok.";
+        QTest::newRow("empty") << QByteArray() << true << empty;
+        QTest::newRow("a byte-order mark and blank lines") << kBom + "\r\n\r\n" << false << empty;
+        const QString headerOnly
+            = "Dosyada başlık satırından başka satır yok: aktarılacak satır yok.";
+        QTest::newRow("a header alone")
+            << QByteArray("DemirbasNo;KitapAdi\r\n") << true << headerOnly;
+        QTest::newRow("a header and empty rows") << kMemberHeader + ";;;\n;;;\n"
+                                                 << false << headerOnly;
+    }
+    void refusedFiles()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, books);
+        QFETCH(QString, refusal);
+        Store s;
+        CsvImport import(
+            s.data.connection(), books ? ImportTarget::books() : ImportTarget::members());
+        QVERIFY(!import.load(file));
+        QCOMPARE(import.refusal(), refusal);
+        // Nothing of it is offered: no columns, no rows, nothing to write.
+        QCOMPARE(import.fileColumns(), QStringList {});
+        QCOMPARE(import.dataRecords().size(), 0);
+        import.validate();
+        QCOMPARE(import.goodRowCount(), 0);
+        QCOMPARE(import.run(), 0);
+        QCOMPARE(rows(s.data.connection(), books ? kBooks : kMembers), QStringList {});
+        // A good file loaded afterwards is taken again.
+        QVERIFY(import.load("1;Ayşe\n"));
+        QCOMPARE(import.refusal(), QString());
+    }
+
+    void formulaCellsAreNeutralised_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("written"); // the cell as the file holds it
+        QTest::newRow("a link") << "=HYPERLINK(\"http://ornek.test\";\"Tıkla\")"
+                                << "'=HYPERLINK(\"http://ornek.test\";\"Tıkla\")";
+        QTest::newRow("plus") << "+90 555 0000"
+                              << "'+90 555 0000";
+        QTest::newRow("minus") << "-Şiirler-"
+                               << "'-Şiirler-";
+        QTest::newRow("at") << "@SUM(A1)"
+                            << "'@SUM(A1)";
+        QTest::newRow("tab") << "\tGizli"
+                             << "'\tGizli";
+        QTest::newRow("carriage return") << "\r=1+1"
+                                         << "'\r=1+1";
+        QTest::newRow("an apostrophe before a letter") << "'Tırnaklı Başlık"
+                                                       << "'Tırnaklı Başlık";
+        QTest::newRow("an apostrophe before a formula") << "'=A1"
+                                                        << "''=A1";
+        QTest::newRow("two apostrophes before a formula") << "''-x"
+                                                          << "'"
+                                                             "''-x";
+        QTest::newRow("apostrophes alone") << "''"
+                                           << "''";
+        QTest::newRow("a formula sign inside") << "Bir = İki"
+                                               << "Bir = İki";
+        QTest::newRow("plain") << "Çalıkuşu"
+                               << "Çalıkuşu";
+    }
+    void formulaCellsAreNeutralised()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, written);
+        QCOMPARE(csv::neutralised(cell), written);
+        QCOMPARE(csv::unneutralised(written), cell);
+        // The file holds the neutralised cell; a number in a numeric column stays a number.
+        const QByteArray file
+            = csv::write({ { "D.baş No", "Kitabın Adı", "Sayfası" }, { "-7", cell, "-5" } },
+                { false, false, true });
+        const csv::Table table = csv::parse(file, csv::Encoding::Utf8, u';');
+        QCOMPARE(table.badLines.size(), 0);
+        QCOMPARE(table.records.size(), 2);
+        QCOMPARE(table.records.at(1).fields, (QStringList { "'-7", written, "-5" }));
+        if (cell.contains('\t') || cell.contains('\r'))
+            return; // a title holds no control characters: the store refuses it
+        // Read back by the import, the title is the list's again.
+        Store s;
+        CsvImport import(s.data.connection(), ImportTarget::books());
+        QVERIFY(import.load(
+            csv::write({ { "D.baş No", "Kitabın Adı", "Sayfası" }, { "1", cell, "-5" } },
+                { false, false, true })));
+        import.validate();
+        QCOMPARE(errorTexts(import), QStringList {});
+        QCOMPARE(import.run(), 1);
+        QCOMPARE(rows(s.data.connection(), kBooks), QStringList { "0001|" + cell + "||-5" });
+    }
+
     void exportReadBackGivesTheSameList_data()
     {
         QTest::addColumn<QString>("sort");
@@ -224,7 +407,9 @@ private Q_SLOTS:
         const QStringList books = { "0001|Çalıkuşu|Reşat Nuri|320|3",
             "0002|Kuyucaklı Yusuf; ilk baskı|Sabahattin Ali||1",
             "0003|\"İçimizdeki Şeytan\"|Sabahattin Ali|250|",
-            "0004|Ağaçlar ve Kuşlar|  Boşluklu  |12|2" };
+            "0004|Ağaçlar ve Kuşlar|  Boşluklu  |12|2",
+            "0007|=HYPERLINK(\"http://ornek.test\";\"Tıkla\")|'Sabahattin|-3|1",
+            "0008|'@Ada|-Ali|0|" };
         for (const QString &b : books) {
             const QStringList f = b.split('|');
             from.data.connection().exec(
@@ -254,7 +439,11 @@ private Q_SLOTS:
 
         Store into;
         CsvImport import(into.data.connection(), ImportTarget::books());
-        import.load(csv::write(shown));
+        const QByteArray file = csv::write(shown, numericColumns(model, { 0, 1, 2, 3, 4 }));
+        // No cell reaches a spreadsheet as a formula; the numbers stay numbers.
+        QVERIFY(!file.contains(";=") && !file.contains(";@") && !file.contains(";-A"));
+        QCOMPARE(file.contains(";-3"), filter.isEmpty());
+        import.load(file);
         QVERIFY(import.hasHeader());
         import.validate();
         QCOMPARE(errorTexts(import), QStringList {});

@@ -1,11 +1,13 @@
 // The import window: what it shows of a file, the question before importing only the good
-// rows ("Hayır" by default), the mapping, and the list read again afterwards.
+// rows ("Hayır" by default), the mapping, the list read again afterwards, files refused as a
+// whole and rows the reader could not take.
 #include "csvimportwindow.h"
 #include "librarydata.h"
 #include "scripteddialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -25,6 +27,7 @@ struct Setup
     test::ScriptedDialogs dialogs;
     CsvImportWindow window { data.connection(), ImportTarget::members() };
     int refreshed = 0;
+    bool loaded = false;
 
     explicit Setup(const QByteArray &file)
     {
@@ -38,8 +41,9 @@ struct Setup
             ++refreshed;
             data.qUye().refresh();
         });
-        window.loadFile(f.fileName());
-        window.show();
+        loaded = window.loadFile(f.fileName());
+        if (loaded)
+            window.show();
     }
     template<typename T>
     T *find(const QString &name)
@@ -146,6 +150,76 @@ private Q_SLOTS:
         QCOMPARE(
             t.errorLines(), QStringList { "Satır 1: 'Üye No' bir tam sayı olmalı: \"1,Ayşe\"" });
         QVERIFY(!t.find<QPushButton>("importButton")->isEnabled());
+    }
+
+    void refusedFileIsToldAndNotOffered_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("reason"); // the message's second line begins so
+        QByteArray noise(4096, '\0');
+        for (int i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 7919 + 13) % 256);
+        QTest::newRow("binary") << noise << "Dosya bir metin dosyası değil";
+        QTest::newRow("empty") << QByteArray() << "Dosya boş: içinde aktarılacak satır yok.";
+        QTest::newRow("header alone") << QString("Üye No;Adı Soyadı\r\n").toUtf8()
+                                      << "Dosyada başlık satırından başka satır yok";
+        QTest::newRow("unknown header")
+            << QString("Kod;Başlık;Müellif\n1;Ali;Veli\n").toUtf8()
+            << "Dosyanın ilk satırındaki başlıklarda 'Üye No' sütunu yok";
+    }
+    void refusedFileIsToldAndNotOffered()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, reason);
+        Setup s(file);
+        QVERIFY(!s.loaded);
+        QCOMPARE(s.dialogs.shown().size(), 1);
+        QCOMPARE(s.dialogs.shown().first().icon, Dialogs::Icon::Critical);
+        const QStringList lines = s.dialogs.lastText().split('\n');
+        QCOMPARE(lines.first(),
+            "\"" + QDir::toNativeSeparators(s.dir.filePath("uyeler.csv")) + "\" içe aktarılamaz.");
+        QVERIFY2(lines.value(1).startsWith(reason), qPrintable(lines.value(1)));
+        QCOMPARE(s.find<QTableWidget>("previewTable")->rowCount(), 0);
+        QCOMPARE(s.storedCount(), 1);
+    }
+
+    void badRowsAreListedAndLongFieldsCut()
+    {
+        const QByteArray file = QString("Üye No;Adı Soyadı;Adresi;Uyarı Notu\n"
+                                        "1;Ayşe Işık;Çarşı;\n"
+                                        "712;Ali;Veli;Merkez;Fazla sütun\n"
+                                        "40;Deniz Ak;Merkez;\"Kitabı yırttı\n"
+                                        "41;Ömer Ünal;Köy;\n"
+                                        "42;")
+                                    .toUtf8()
+            + QString(4 * 1024 * 1024, QChar(0x015E)).toUtf8() + ";Merkez;\n";
+        Setup s(file);
+        QVERIFY(s.loaded);
+        QCOMPARE(s.errorLines(),
+            (QStringList { "Satır 3: bu satırda 5 alan var, başlıkta 4 sütun var",
+                "Satır 4: bu satırda açılan tırnak (\") dosyanın sonuna kadar kapanmıyor",
+                "Satır 6: 'Adı Soyadı' en çok 30 karakter olabilir (4194304 karakter)" }));
+        QCOMPARE(s.find<QLabel>("summaryLabel")->text(),
+            QString("2 satır aktarılmaya hazır, 3 satırda hata var."));
+        // The preview shows the rows read; a long field is cut, not laid out whole.
+        auto preview = s.find<QTableWidget>("previewTable");
+        QStringList lines;
+        for (int r = 0; r < preview->rowCount(); ++r)
+            lines.append(preview->item(r, 0)->text());
+        QCOMPARE(lines, (QStringList { "2", "3", "5", "6" }));
+        QCOMPARE(preview->item(3, 2)->text(), QString(100, QChar(0x015E)) + "…");
+        s.dialogs.answer(QMessageBox::Yes);
+        QTest::mouseClick(s.find<QPushButton>("importButton"), Qt::LeftButton);
+        QCOMPARE(s.storedCount(), 3);
+    }
+
+    void aFileWithoutRowsSaysSo()
+    {
+        Setup s(QString("1;Ayşe\n").toUtf8());
+        QCOMPARE(s.find<QLabel>("summaryLabel")->text(), QString("1 satır aktarılmaya hazır."));
+        s.find<QCheckBox>("headerCheck")->setChecked(true); // the one row becomes the header
+        QCOMPARE(s.find<QLabel>("summaryLabel")->text(), QString("Dosyada aktarılacak satır yok."));
+        QVERIFY(!s.find<QPushButton>("importButton")->isEnabled());
     }
 
     void aFailedImportIsToldAndWritesNothing()

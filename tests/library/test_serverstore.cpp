@@ -15,6 +15,7 @@
 #include "teststore.h"
 #include "usercontrol.h"
 #include "userstore.h"
+#include "userstoreschema.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -325,6 +326,17 @@ private Q_SLOTS:
                              "varchar(20), Ebat varchar(20), Sayfa integer, YedekAlan1 "
                              "varchar(30))" }
             << false << "'Liste' tablosunda satır kimliği ('belvira_id') yok";
+        // Only a name that is exactly one of ours is ours, whatever it begins with.
+        QTest::newRow("another program's table beginning with uc")
+            << QStringList { "CREATE TABLE ucretler (no integer, tutar numeric)",
+                   "INSERT INTO ucretler VALUES (1, 250)" }
+            << true << "'ucretler' tablosu Belvira'nın değil (başka bir programın tablosu)";
+        QTest::newRow("a table named like our users' table")
+            << QStringList { "CREATE TABLE uccaduser_eski (IdUser integer)" } << true
+            << "'uccaduser_eski' tablosu Belvira'nın değil (başka bir programın tablosu)";
+        QTest::newRow("our library beside another program's table")
+            << QStringList { "<library>", "CREATE TABLE kitaplar (no integer, ad text)" } << true
+            << "'kitaplar' tablosu Belvira'nın değil (başka bir programın tablosu)";
     }
     void aDatabaseNotOursIsRefusedUntouched()
     {
@@ -334,9 +346,12 @@ private Q_SLOTS:
         test::TestStore store;
         {
             Connection raw;
-            raw.openServer(store.address(), {});
-            for (const QString &sql : setup)
-                raw.exec(sql);
+            raw.openServer(store.address(),
+                setup.value(0) == "<library>" ? libraryTables() : QVector<TableDef> {});
+            for (const QString &sql : setup) {
+                if (sql != "<library>")
+                    raw.exec(sql);
+            }
         }
         const auto snapshot = [&]() -> QString {
             Connection raw;
@@ -363,6 +378,21 @@ private Q_SLOTS:
         }
         QVERIFY(!library.isOpen());
         QCOMPARE(snapshot(), before);
+    }
+
+    void aDatabaseWithOurUsersTablesAloneGetsTheLibrary()
+    {
+        test::TestStore store;
+        {
+            Connection raw;
+            raw.openServer(store.address(), {});
+            for (const TableDef &table : userStoreTables())
+                raw.exec(raw.dialect().createTable(table));
+        }
+        QTemporaryDir dir;
+        LibraryData library(dir.path());
+        QCOMPARE(library.connection().scalar("SELECT COUNT(*) FROM Liste").toInt(), 0);
+        QVERIFY(!library.connection().holdsForeignTables());
     }
 
     void anUnreachableServerIsNamedWithTheReason_data()

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The Debian package as a school's IT person meets it: builds the package and an older one
-# (scripts/package.sh), deletes the build tree, installs the older package, lets it create
-# two data folders, upgrades to the new package (the folders must stay byte for byte as they
-# were), checks lintian, the menu entry and the version, starts the installed program from
-# its menu entry's command offscreen until its login dialog shows, and removes the package
-# (the program must go, the data must stay). Installs and removes the package on this
-# machine, so it needs root or sudo. Ends with "package: N passed, M failed"; exit status 1
-# when anything failed.
+# The Debian package as a school's IT person meets it: builds the package (scripts/package.sh,
+# one Release build), makes an older one from it (the same files under a lower version),
+# deletes the build tree, installs the older package, lets it create two data folders,
+# upgrades to the new package (the folders must stay byte for byte as they were), checks
+# lintian, the menu entry and the version, starts the installed program from its menu entry's
+# command offscreen until its login dialog shows, and removes the package (the program must
+# go, the data must stay). Installs and removes the package on this machine, so it needs root
+# or sudo. Ends with "package: N passed, M failed"; exit status 1 when anything failed.
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
 
@@ -40,16 +40,29 @@ version=$(sed -n 's/^project(Belvira VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 old="${version}~older"
 arch=$(dpkg --print-architecture)
 new_deb="dist/belvira_${version}_${arch}.deb"
-old_deb="dist/belvira_${old}_${arch}.deb"
-rm -f "$new_deb" "$old_deb"
-# The older one first: the new one then rebuilds only what shows the version.
-if ! bash scripts/package.sh --version "$old" >"$work/build.log" 2>&1 \
-   || ! bash scripts/package.sh >>"$work/build.log" 2>&1; then
+old_deb="$work/belvira_${old}_${arch}.deb"
+rm -f "$new_deb"
+if ! bash scripts/package.sh >"$work/build.log" 2>&1; then
   tail -40 "$work/build.log"
-  fail "packages built"
+  fail "package built"
   finish
 fi
+# The package to upgrade from: the new one's files under a lower version, repacked. The
+# upgrade then replaces every installed file, as a real one does, without a second build
+# (its program still says the new version; only dpkg's version is older).
+repack_older() {
+  rm -rf "$work/older"
+  dpkg-deb -R "$new_deb" "$work/older" \
+    && sed -i "s/^Version: .*/Version: $old/" "$work/older/DEBIAN/control" \
+    && dpkg-deb --root-owner-group -b "$work/older" "$old_deb" >/dev/null
+}
+check "older package repacked from the new one" repack_older
 check "packages built: $old_deb, $new_deb" test -f "$old_deb" -a -f "$new_deb"
+check "older package's version $old" test "$(dpkg-deb -f "$old_deb" Version)" = "$old"
+contents() { # modes, owners, sizes and paths of a package's files (dpkg-deb adds "./" itself)
+  dpkg-deb -c "$1" | awk '$6 != "./" {print $1, $2, $3, $6}'
+}
+check "older package holds the new one's files" cmp -s <(contents "$old_deb") <(contents "$new_deb")
 check "package version $version" test "$(dpkg-deb -f "$new_deb" Version)" = "$version"
 # The installed program must not need the build tree.
 rm -rf build-package
@@ -89,7 +102,7 @@ snapshot() { # paths, sizes, modes and contents of every file in the folders giv
 }
 
 $SUDO apt-get remove -y -qq belvira >/dev/null 2>&1
-$SUDO apt-get install -y -qq "./$old_deb" >"$work/apt.log" 2>&1
+$SUDO apt-get install -y -qq "$old_deb" >"$work/apt.log" 2>&1 || tail -20 "$work/apt.log"
 check "older package installed" test "$(dpkg-query -W -f='${Version}' belvira)" = "$old"
 check "older program starts to its login dialog (--data-dir)" \
   run_belvira "$work/old1.log" /usr/bin/belvira --data-dir "$data"

@@ -51,4 +51,13 @@ QStringList PostgresDialect::columnNames(Connection &connection, const QString &
     return names;
 }
 
+void PostgresDialect::requireCreateRight(Connection &connection) const
+{
+    if (!connection
+             .scalar(QStringLiteral("SELECT COALESCE(has_schema_privilege(current_schema(), "
+                                    "'CREATE'), false)"))
+             .toBool())
+        throw DbError(missingCreateRight(), DbError::Kind::Refused);
+}
+
 } // namespace belvira

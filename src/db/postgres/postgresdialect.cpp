@@ -15,8 +15,8 @@ namespace belvira {
 
 namespace {
 // The Turkish capitals turkishFold() folds besides A to Z ('I' to dotless ı, not i).
-const QString kCapitals = QStringLiteral("IİÇĞÖŞÜ");
-const QString kSmalls = QStringLiteral("ıiçğöşü");
+const QString kCapitals = QStringLiteral("IİÇĞÖŞÜÂÎÛ");
+const QString kSmalls = QStringLiteral("ıiçğöşüâîû");
 
 // The largest code point: in the byte order of UTF-8, every folded text that starts with a
 // prefix sorts below prefix + this character.
@@ -53,11 +53,7 @@ QString PostgresDialect::knownName(const QString &storeName)
 {
     static const QHash<QString, QString> names = [] {
         QHash<QString, QString> map;
-        QVector<TableDef> tables = libraryTables();
-        tables += { userTableDef(QStringLiteral("UCCadUser")),
-            rightsTableDef(QStringLiteral("UCCadPerm")), logTableDef(QStringLiteral("UCLog")),
-            lastIdTableDef(QStringLiteral("UCLastId")),
-            grantedTableDef(QStringLiteral("UCGranted")) };
+        const QVector<TableDef> tables = libraryTables() + userStoreTables();
         for (const TableDef &table : tables) {
             map.insert(table.name.toLower(), table.name);
             for (const FieldDef &field : table.fields)
@@ -114,8 +110,11 @@ QStringList PostgresDialect::createFoldedIndexes(
 {
     QStringList statements;
     for (const QString &column : columns) {
-        statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2_fold ON %1 ((%3))")
-                              .arg(table, column, foldedExpression(column)));
+        // The fold of earlier versions left Â, Î and Û as they were: its index goes.
+        statements.append(QStringLiteral("DROP INDEX IF EXISTS ix_%1_%2_fold").arg(table, column));
+        statements.append(
+            QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2_casefold ON %1 ((%3))")
+                .arg(table, column, foldedExpression(column)));
     }
     return statements;
 }
@@ -141,7 +140,9 @@ QString PostgresDialect::foldedValue(const QString &column) const
 
 QString PostgresDialect::turkishOrder(const QString &column) const
 {
-    return column + QStringLiteral(" COLLATE ") + collation();
+    // ICU takes a capital Î as I with a circumflex, and in Turkish I is the capital of
+    // dotless ı: "MİLLÎ" would come before "Milli". Turkish writes Î for î, an i.
+    return QStringLiteral("translate(%1, 'Î', 'î') COLLATE %2").arg(column, collation());
 }
 
 QStringList PostgresDialect::createOrderIndexes(
@@ -155,9 +156,14 @@ QStringList PostgresDialect::createOrderIndexes(
         if (f.type == FieldType::Memo || f.calculated)
             continue; // long notes are sorted rarely and would make a large index
         const bool text = f.type == FieldType::Text;
+        if (text) {
+            // The order of earlier versions took a capital Î for a dotless ı: its index goes.
+            statements.append(
+                QStringLiteral("DROP INDEX IF EXISTS ix_%1_%2_order").arg(table, f.name));
+        }
         statements.append(
             QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2%3 ON %1 (%4 NULLS FIRST, %5)")
-                .arg(table, f.name, text ? QStringLiteral("_order") : QString(),
+                .arg(table, f.name, text ? QStringLiteral("_tr") : QString(),
                     orderExpression(f.name, f.type), rowIdName()));
         if (text)
             statements += createFoldedIndexes(table, { f.name });
@@ -299,6 +305,42 @@ DbError PostgresDialect::storeError(
     if (!write && kind == DbError::Kind::WriteFailed)
         kind = DbError::Kind::Internal;
     return DbError(withStoreText(server + reason, text), kind);
+}
+
+void PostgresDialect::setSession(const QString &user, const QString &schema,
+    const QString &quotedUser, const QString &quotedSchema)
+{
+    m_user = user;
+    m_quotedUser = quotedUser;
+    if (!schema.isEmpty()) {
+        m_schema = schema;
+        m_quotedSchema = quotedSchema;
+    }
+}
+
+QString PostgresDialect::missingCreateRight() const
+{
+    const QString server = m_server.isEmpty() ? QString() : m_server + QStringLiteral(": ");
+    const QString who = m_user.isEmpty()
+        ? QStringLiteral("Sunucudaki kullanıcının")
+        : QStringLiteral("Sunucudaki \"%1\" kullanıcısının").arg(m_user);
+    const QString grantee = m_quotedUser.isEmpty() ? QStringLiteral("<kullanıcı>") : m_quotedUser;
+    return server
+        + QStringLiteral(
+            "%1 veritabanının \"%2\" şemasında tablo oluşturma izni (CREATE) yok; "
+            "Belvira'nın tabloları oluşturulamadı, hiçbir şey yazılmadı.\n"
+            "Sunucunun yöneticisi bu izni veritabanına bağlanıp şu komutla verebilir:\n"
+            "GRANT CREATE ON SCHEMA %3 TO %4;")
+              .arg(who, m_schema, m_quotedSchema, grantee);
+}
+
+DbError PostgresDialect::tableCreationError(const QString &nativeCode, const QString &text) const
+{
+    // insufficient_privilege while making a table: the right the schema withholds is CREATE,
+    // not a right on any table.
+    if (nativeCode.trimmed() == QLatin1String("42501"))
+        return DbError(withStoreText(missingCreateRight(), text), DbError::Kind::WriteFailed);
+    return storeError(nativeCode, text, true);
 }
 
 void PostgresDialect::installBusyWait(const QSqlDatabase &db, BusyWait *wait) const

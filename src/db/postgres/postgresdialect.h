@@ -39,6 +39,19 @@ public:
     QVariant dateToStore(const QDate &date) const override;
     QDate dateFromStore(const QVariant &value) const override;
     DbError storeError(const QString &nativeCode, const QString &text, bool write) const override;
+    DbError tableCreationError(const QString &nativeCode, const QString &text) const override;
+    void requireCreateRight(Connection &connection) const override;
+    /**
+     * The session's user and schema (as the server names them, and quoted for SQL), for the
+     * texts that tell what right the user lacks.
+     */
+    void setSession(const QString &user, const QString &schema, const QString &quotedUser,
+        const QString &quotedSchema);
+    /**
+     * What the user hears when the session's user may not make tables in its schema: the
+     * missing right, and the command that grants it.
+     */
+    QString missingCreateRight() const;
     void installBusyWait(const QSqlDatabase &db, BusyWait *wait) const override;
     bool connectionLost(const QSqlDatabase &db) const override;
     bool readsForwardOnly() const override;
@@ -62,6 +75,10 @@ public:
 
 private:
     QString m_server;
+    QString m_user;
+    QString m_schema = QStringLiteral("public");
+    QString m_quotedUser;
+    QString m_quotedSchema = QStringLiteral("public");
 };
 
 } // namespace belvira

@@ -1,9 +1,9 @@
 #include "connection.h"
-
 #include "error.h"
 #include "postgresdialect.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace belvira {
 
@@ -70,9 +70,22 @@ void Connection::openServer(
                               .arg(name),
                 DbError::Kind::Refused);
         }
+        {
+            // Who the session is, for the texts that name a missing right.
+            QSqlQuery who = query(
+                QStringLiteral("SELECT current_user, current_schema(), quote_ident(current_user), "
+                               "quote_ident(current_schema())"));
+            if (who.next()) {
+                static_cast<PostgresDialect &>(*m_dialect)
+                    .setSession(who.value(0).toString(), who.value(1).toString(),
+                        who.value(2).toString(), who.value(3).toString());
+            }
+        }
         if (m_readOnly)
             exec(QStringLiteral("SET default_transaction_read_only = on"));
         if (m_readOnly) {
+            if (!m_schema.isEmpty())
+                refuseOtherProgramsTables(name);
             const QStringList problems = schemaProblems();
             if (!problems.isEmpty())
                 throw StoreDamagedError(name, problems, holdsForeignTables());

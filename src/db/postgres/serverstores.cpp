@@ -42,6 +42,10 @@ QString moveCountsText(const FolderMoveResult &result)
     };
     add(u"Kitaplık (Data.mdb):"_s, result.library);
     add(u"Kullanıcılar (User.dat):"_s, result.users);
+    if (!result.leftOut.isEmpty()) {
+        lines.append(u"Aktarılmayan tablolar (User.dat içinde, Belvira'nın değil): %1"_s.arg(
+            result.leftOut.join(u", "_s)));
+    }
     return lines.join(u'\n');
 }
 
@@ -59,6 +63,7 @@ FolderMoveResult moveDataFolder(const QString &dataFolder, Connection &libraryTa
     Connection library;
     library.openSqlite(libraryPath, libraryTables(), Connection::OpenMode::ReadOnly);
     QVector<StoreCopy> stores { { &library, &libraryTarget, libraryTables() } };
+    FolderMoveResult result;
 
     // The users' tables carry the names the access control was set up with; they are
     // recognised by their columns.
@@ -66,14 +71,19 @@ FolderMoveResult moveDataFolder(const QString &dataFolder, Connection &libraryTa
     const bool withUsers = QFileInfo::exists(usersPath);
     if (withUsers) {
         users.openSqlite(usersPath, {}, Connection::OpenMode::ReadOnly);
-        const QVector<TableDef> known { userTableDef(u"UCCadUser"_s),
-            rightsTableDef(u"UCCadPerm"_s), logTableDef(u"UCLog"_s), lastIdTableDef(u"UCLastId"_s),
-            grantedTableDef(u"UCGranted"_s) };
-        stores.append({ &users, &usersTarget, describeStoreTables(users, known) });
+        // Only the program's own tables go: any other table would make the server's
+        // database another program's (see Connection::openServer()).
+        QVector<TableDef> tables;
+        for (const TableDef &table : describeStoreTables(users, userStoreTables())) {
+            if (isProgramTable(table.name))
+                tables.append(table);
+            else
+                result.leftOut.append(table.name);
+        }
+        stores.append({ &users, &usersTarget, tables });
     }
 
     const QVector<TableCopyCount> counts = copyStores(stores, progress);
-    FolderMoveResult result;
     const int libraryTableCount = int(stores.first().tables.size());
     result.library = counts.mid(0, libraryTableCount);
     result.users = counts.mid(libraryTableCount);

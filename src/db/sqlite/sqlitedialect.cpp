@@ -15,6 +15,10 @@ const std::pair<QChar, QChar> kTurkishCapitals[] = {
     { u'Ö', u'ö' },
     { u'Ş', u'ş' },
     { u'Ü', u'ü' },
+    // Letters with a circumflex, in words of Arabic and Persian origin (Kâğıt, Millî, Rûh).
+    { u'Â', u'â' },
+    { u'Î', u'î' },
+    { u'Û', u'û' },
 };
 
 // The largest code point: every folded text that starts with a prefix sorts below
@@ -77,21 +81,29 @@ QString SqliteDialect::foldedValue(const QString &column) const
 }
 
 namespace {
-// SQLite compares text by its bytes. Folded, the letters a to z are in place already; each
-// Turkish letter becomes the letter it follows and a DEL (U+007F), which sorts after every
-// small letter and is never typed: "c\x7f" after "cz…" and before "d", "h\x7f" (ı) after
-// "hz…" and before "i".
+// SQLite compares text by its bytes. An order key has two parts: the letters, then a
+// separator below every character, then the folded text, so that texts that differ only in
+// a circumflex (Hala, Hâlâ) stay together and the one without it comes first, as in a
+// Turkish dictionary. In the letters part a circumflexed letter is its plain letter, the
+// letters a to z are in place already, and each Turkish letter becomes the letter it follows
+// and a DEL (U+007F), which sorts after every small letter and is never typed: "c\x7f" after
+// "cz…" and before "d", "h\x7f" (ı) after "hz…" and before "i".
+const std::pair<QChar, QChar> kPlain[] = { { u'â', u'a' }, { u'î', u'i' }, { u'û', u'u' } };
 const std::pair<QChar, QChar> kFollows[] = { { u'ç', u'c' }, { u'ğ', u'g' }, { u'ı', u'h' },
     { u'ö', u'o' }, { u'ş', u's' }, { u'ü', u'u' } };
 const QChar kAfterLetters = QChar(0x7f);
+const QChar kSeparator = QChar(0x01);
 
-/** What turkishOrder() makes of a text, worked out here: the bounds of a prefix search. */
-QString turkishOrderKey(const QString &text)
+/** The letters part of an order key, of a text folded by turkishFold(). */
+QString lettersKey(const QString &folded)
 {
-    const QString folded = turkishFold(text);
     QString key;
     key.reserve(folded.size() + 4);
-    for (const QChar c : folded) {
+    for (QChar c : folded) {
+        for (const auto &[accented, plain] : kPlain) {
+            if (c == accented)
+                c = plain;
+        }
         bool mapped = false;
         for (const auto &[letter, follows] : kFollows) {
             if (c == letter) {
@@ -106,14 +118,25 @@ QString turkishOrderKey(const QString &text)
     }
     return key;
 }
+
+/** What turkishOrder() makes of a text, worked out here. */
+QString turkishOrderKey(const QString &text)
+{
+    const QString folded = turkishFold(text);
+    return lettersKey(folded) + kSeparator + folded;
+}
 } // namespace
 
 QString SqliteDialect::turkishOrder(const QString &column) const
 {
-    QString expr = foldedExpression(column);
+    const QString folded = foldedExpression(column);
+    QString letters = folded;
+    for (const auto &[accented, plain] : kPlain)
+        letters = QStringLiteral("replace(%1,'%2','%3')").arg(letters, accented, plain);
     for (const auto &[letter, follows] : kFollows)
-        expr = QStringLiteral("replace(%1,'%2','%3%4')").arg(expr, letter, follows, kAfterLetters);
-    return expr;
+        letters = QStringLiteral("replace(%1,'%2','%3%4')")
+                      .arg(letters, letter, follows, kAfterLetters);
+    return QStringLiteral("%1||char(1)||%2").arg(letters, folded);
 }
 
 QString SqliteDialect::foldedEqualCondition(const QString &column, const QString &param) const
@@ -143,8 +166,14 @@ QStringList SqliteDialect::createOrderIndexes(
             continue; // long notes are sorted rarely and would make a large index
         // A plain column's index is the same one a lookup by that column uses.
         const bool text = f.type == FieldType::Text;
+        if (text) {
+            // The order of earlier versions put â, î and û after z: its index goes, and the
+            // current order's takes a name of its own.
+            statements.append(
+                QStringLiteral("DROP INDEX IF EXISTS ix_%1_%2_order").arg(table, f.name));
+        }
         statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2%3 ON %1 (%4)")
-                              .arg(table, f.name, text ? QStringLiteral("_order") : QString(),
+                              .arg(table, f.name, text ? QStringLiteral("_tr") : QString(),
                                   orderExpression(f.name, f.type)));
     }
     return statements;
@@ -153,16 +182,23 @@ QStringList SqliteDialect::createOrderIndexes(
 QString SqliteDialect::foldedPrefixCondition(
     const QString &column, const QString &loParam, const QString &hiParam) const
 {
-    // A folded text begins with a folded prefix exactly when its order key begins with the
-    // prefix's order key: the search and the Turkish order share one index.
+    // The order's index finds the texts whose letters part begins with the prefix's (lo up
+    // to lo + the largest code point); of those, the folded text must begin with the folded
+    // prefix, which the upper bound carries after that code point (see foldedPrefixBounds()).
+    // The search and the Turkish order share one index.
     const QString expr = turkishOrder(column);
-    return QStringLiteral("%1 >= :%2 AND %1 < :%3").arg(expr, loParam, hiParam);
+    return QStringLiteral("%1 >= :%2 AND %1 < :%3 AND substr(%4, 1, length(:%3) - length(:%2) "
+                          "- 1) = substr(:%3, length(:%2) + 2)")
+        .arg(expr, loParam, hiParam, foldedExpression(column));
 }
 
 std::pair<QString, QString> SqliteDialect::foldedPrefixBounds(const QString &prefix) const
 {
-    const QString lo = turkishOrderKey(prefix);
-    return { lo, lo + kMaxChar };
+    // No order key holds the largest code point, so every key that begins with lo sorts
+    // below hi whatever follows it there.
+    const QString folded = turkishFold(prefix);
+    const QString lo = lettersKey(folded);
+    return { lo, lo + kMaxChar + folded };
 }
 
 QString SqliteDialect::integerTextPrefixCondition(const QString &column, const QString &param) const

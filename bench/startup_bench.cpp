@@ -67,7 +67,9 @@ StartTimes startTimed(const QString &folder)
     };
     QTimer::singleShot(0, answer);
     timer.start();
-    auto window = Program::start(folder);
+    // With BELVIRA_BENCH_SERVER the store is the bench's database on that server, as
+    // --database names it.
+    auto window = Program::start(folder, nullptr, chosenStore());
     if (!window || !QTest::qWaitForWindowExposed(window.get()))
         qFatal("the main window did not show");
     QCoreApplication::processEvents();
@@ -91,7 +93,12 @@ int main(int argc, char **argv)
     report(QStringLiteral("application object ready"), double(process.nsecsElapsed()) / 1e6, "ms");
 
     QTemporaryDir empty;
-    const StartTimes first = startTimed(empty.path());
+    StartTimes first;
+    {
+        BenchStore store;
+        report(QStringLiteral("store: %1").arg(store.name()), 0, "");
+        first = startTimed(empty.path());
+    }
     report(QStringLiteral("first start on an empty folder, to the login dialog shown"),
         first.toLoginDialog, "ms");
     report(QStringLiteral("first start on an empty folder, OK to the shown main window"),
@@ -99,6 +106,7 @@ int main(int argc, char **argv)
 
     for (int books : sizesFromArguments(argc, argv)) {
         QTemporaryDir dir;
+        BenchStore store;
         {
             LibraryData data(dir.path());
             generateCatalogue(data.connection(), { books, 500, 1000, 5000 });

@@ -16,6 +16,8 @@ packages=(
   fonts-liberation2 poppler-utils
   libzint-dev zbar-tools
   libcsv-dev
+  strace
+  libcpp-httplib-dev wrk chromium chromium-driver python3-selenium
 )
 
 bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

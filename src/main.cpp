@@ -1,78 +1,44 @@
 #include "application.h"
-#include "datafolder.h"
-#include "error.h"
+#include "commandline.h"
 #include "mainwindow.h"
 #include "program.h"
-#include "servermovecommand.h"
-#include "storeaddress.h"
 
-#include <QCommandLineParser>
-#include <QDir>
+#include <QCoreApplication>
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
-    belvira::Application app(argc, argv);
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Belvira: sınıf kitaplığı programı"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-        QStringLiteral("Data.mdb, User.dat ve ayar dosyalarının klasörü."), QStringLiteral("DIR"));
-    parser.addOption(dataDir);
-    const QCommandLineOption moveToServer(QStringLiteral("move-to-server"),
-        QStringLiteral("Veri klasöründeki Data.mdb ve User.dat'ı boş bir PostgreSQL "
-                       "veritabanına kopyalar (postgresql://kullanıcı@sunucu:port/veritabanı; "
-                       "parola PGPASSWORD ya da ~/.pgpass ile verilir) ve çıkar."),
-        QStringLiteral("URL"));
-    parser.addOption(moveToServer);
-    const QCommandLineOption database(QStringLiteral("database"),
-        QStringLiteral("Kütüphaneyi ve kullanıcıları bir PostgreSQL sunucusunda aç: "
-                       "postgresql://kullanıcı@sunucu:port/veritabanı (parola PGPASSWORD ya da "
-                       "~/.pgpass ile verilir)."),
-        QStringLiteral("URL"));
-    parser.addOption(database);
-    parser.process(app);
-
-    // An empty value is what a script passes with an unset variable: the default folder
-    // would then be a real teacher's files, so it is refused rather than taken.
-    const QString requested = parser.value(dataDir);
-    if (parser.isSet(dataDir) && requested.trimmed().isEmpty()) {
-        std::fputs("belvira: --data-dir boş verildi; veri klasörünü yazın ya da seçeneği hiç "
-                   "vermeyin (varsayılan klasör kullanılır).\n",
-            stderr);
-        return 2;
-    }
-
-    if (parser.isSet(moveToServer)) {
-        // The files are only read: a folder given is taken as it is, never created.
-        QString folder;
-        try {
-            folder = requested.isEmpty() ? belvira::resolveDataFolder(QString())
-                                         : QDir(requested).absolutePath();
-        } catch (const belvira::DbError &e) {
-            std::fprintf(stderr, "belvira: %s\n", e.message().toLocal8Bit().constData());
+    // What needs no window is done before any window system is asked for (over ssh there is
+    // none). Qt's own options (-platform…) are known to the GUI application alone: with one
+    // of them the options are read again below, once it has taken its own out.
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+        belvira::CommandLine line;
+        const bool parsed = line.parse(arguments);
+        const bool qtOptions = belvira::CommandLine::mayHoldQtOptions(arguments);
+        if ((parsed && !line.needsWindow()) || (!parsed && !qtOptions)) {
+            QCoreApplication core(argc, argv);
+            belvira::Application::setUpWithoutWindow(core);
+            return line.runWithoutWindow(stdout, stderr);
+        }
+        if (!qtOptions && !belvira::CommandLine::hasDisplay()) {
+            std::fputs("belvira: pencere açılamıyor: bu oturumda ekran yok (DISPLAY ya da "
+                       "WAYLAND_DISPLAY boş). Belvira'yı masaüstünden başlatın; pencere "
+                       "gerektirmeyen seçenekler için: belvira --help\n",
+                stderr);
             return 1;
         }
-        return belvira::moveToServerCommand(folder, parser.value(moveToServer), stdout, stderr);
     }
 
-    belvira::StoreAddress store;
-    if (parser.isSet(database)) {
-        QString error;
-        const auto address = belvira::StoreAddress::fromUrl(parser.value(database), &error);
-        if (!address) {
-            std::fputs(
-                qUtf8Printable(QStringLiteral("belvira: --database: ") + error + QLatin1Char('\n')),
-                stderr);
-            return 2;
-        }
-        store = *address;
-    }
+    belvira::Application app(argc, argv);
+    belvira::CommandLine line;
+    if (!line.parse(app.arguments()) || !line.needsWindow())
+        return line.runWithoutWindow(stdout, stderr);
 
     int exitCode = 1;
-    const auto window = belvira::Program::start(requested, &exitCode, store);
+    const auto window = belvira::Program::start(line.dataFolder(), &exitCode, line.store());
     if (!window)
         return exitCode;
     return app.exec();

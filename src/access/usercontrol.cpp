@@ -122,9 +122,9 @@ bool UserControl::prepareStore(QWidget *parent)
         configurationError(u"Inform the Connection property of component %1!"_s.arg(objectName()));
     if (!m_store->hasRightsTable())
         m_store->createRightsTable();
-    if (!m_store->hasUsersTable()) {
+    const bool firstStart = !m_store->hasUsersTable();
+    if (firstStart) {
         createFirstAdministrator();
-        dialogs().information(parent, m_texts.messages.firstStart);
     } else {
         const char *column = nullptr;
         switch (m_store->upgradeUsersTable()) {
@@ -148,6 +148,10 @@ bool UserControl::prepareStore(QWidget *parent)
     if (m_settings.logActive && !m_store->hasLogTable())
         createLogTable();
     grantAdministratorCommands();
+    // A store made now takes its own name only here, whole (see Connection::buildNewFileWhole).
+    m_store->connection().completeCreation();
+    if (firstStart)
+        dialogs().information(parent, m_texts.messages.firstStart);
     return true;
 }
 

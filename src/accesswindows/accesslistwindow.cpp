@@ -2,9 +2,9 @@
 
 #include "accesswidgets.h"
 #include "errorguard.h"
+#include "turkishorder.h"
 #include "usercontrol.h"
 
-#include <QCollator>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -17,10 +17,9 @@ using namespace Qt::StringLiterals;
 
 void sortTurkish(QVector<UserRow> &rows, QString (*key)(const UserRow &))
 {
-    QCollator collator(QLocale(QLocale::Turkish, QLocale::Turkey));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const TurkishOrder order;
     std::stable_sort(rows.begin(), rows.end(),
-        [&](const UserRow &a, const UserRow &b) { return collator.compare(key(a), key(b)) < 0; });
+        [&](const UserRow &a, const UserRow &b) { return order(key(a), key(b)); });
 }
 
 AccessListWindow::AccessListWindow(UserControl &control,

@@ -4,10 +4,10 @@
 #include "dialogs.h"
 #include "error.h"
 #include "errorguard.h"
+#include "turkishorder.h"
 #include "usercontrol.h"
 
 #include <QAction>
-#include <QCollator>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -201,12 +201,11 @@ void PermissionEditor::buildActionTree(const QList<QAction *> &commands)
     for (const QAction *a : commands)
         entries.append({ a->property("category").toString(), a->objectName(), a->text() });
     // By category, then name, then caption, without regard to letter case.
-    QCollator collator(QLocale(QLocale::Turkish, QLocale::Turkey));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const TurkishOrder order;
     std::stable_sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
         for (auto [x, y] : { std::pair { &a.category, &b.category }, { &a.name, &b.name },
                  { &a.caption, &b.caption } }) {
-            if (const int c = collator.compare(*x, *y))
+            if (const int c = order.compare(*x, *y))
                 return c < 0;
         }
         return false;

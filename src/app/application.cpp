@@ -16,15 +16,12 @@ namespace belvira {
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    // The task-bar text. The display name is left unset on purpose: Qt would append it to
-    // every window title ("Belvira 1.2 — Belvira"). The version is the package's: --version.
-    setApplicationName(QStringLiteral("Belvira"));
-    setApplicationVersion(QString::fromUtf16(programVersion));
+    setIdentity();
     // The installed menu entry (belvira.desktop) and the icon every window and the tray show.
     setDesktopFileName(QStringLiteral("belvira"));
     setWindowIcon(programIcon());
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    installQtTranslations();
+    m_qtTranslator = installQtTranslations(*this);
     if (qEnvironmentVariableIsSet(WindowReporter::environmentVariable()))
         installEventFilter(new WindowReporter(this));
     // A statement waiting for another copy of the program that holds the library.
@@ -58,18 +55,33 @@ QIcon Application::programIcon()
     return icon;
 }
 
-void Application::installQtTranslations()
+void Application::setIdentity()
 {
-    auto translator = new QTranslator(this);
+    // The task-bar text. The display name is left unset on purpose: Qt would append it to
+    // every window title ("Belvira 1.2 — Belvira"). The version is the package's: --version.
+    setApplicationName(QStringLiteral("Belvira"));
+    setApplicationVersion(QString::fromUtf16(programVersion));
+}
+
+void Application::setUpWithoutWindow(QCoreApplication &app)
+{
+    setIdentity();
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    installQtTranslations(app);
+}
+
+QTranslator *Application::installQtTranslations(QCoreApplication &app)
+{
+    auto translator = new QTranslator(&app);
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (translator->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"),
             QStringLiteral("_"), folder)
-        && installTranslator(translator)) {
-        m_qtTranslator = translator;
-    } else {
-        // Without them the boxes read "Yes" / "No"; the program still works.
-        delete translator;
+        && QCoreApplication::installTranslator(translator)) {
+        return translator;
     }
+    // Without them the boxes read "Yes" / "No"; the program still works.
+    delete translator;
+    return nullptr;
 }
 
 } // namespace belvira

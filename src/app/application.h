@@ -29,8 +29,16 @@ public:
     /** The program's own icon, in every size it is drawn in. */
     static QIcon programIcon();
 
+    /**
+     * What a run without a window shares with the windowed one: the program's name and
+     * version (--version) and Qt's Turkish texts, installed into app.
+     */
+    static void setUpWithoutWindow(QCoreApplication &app);
+
 private:
-    void installQtTranslations();
+    /** Installs Qt's Turkish texts into app; nullptr when they were not found. */
+    static QTranslator *installQtTranslations(QCoreApplication &app);
+    static void setIdentity();
 
     QTranslator *m_qtTranslator = nullptr;
 };

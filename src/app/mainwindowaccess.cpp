@@ -75,6 +75,9 @@ void MainWindow::applyMailSettings(const MailSettings &settings)
 void MainWindow::reconnectUserStore()
 {
     m_userConnection->close();
+    // A first start's User.dat takes its name only once its users and rights are in
+    // (UserControl::prepareStore), so that a start cut short leaves none half made.
+    m_userConnection->buildNewFileWhole();
     m_userConnection->openStore(QDir(m_dataFolder).filePath(u"User.dat"_s), {});
 }
 

@@ -9,6 +9,7 @@
 #include "dialogs.h"
 #include "errorguard.h"
 #include "hint.h"
+#include "holds.h"
 #include "librarydata.h"
 
 #include <QCoreApplication>
@@ -334,11 +335,25 @@ void LendingPage::Button1Click()
     }
 
     const QString memberName = qUye.asString(QStringLiteral("UyeAdi"));
-    const QString question
-        = circulation::lendQuestion(query1.asString(QStringLiteral("KitapAdi")), memberName);
+    const QString bookNo = query1.asString(QStringLiteral("DemirbasNo"));
+    const QString title = query1.asString(QStringLiteral("KitapAdi"));
+    // A book kept for another member is lent only when the teacher says so.
+    Holds holds(m_data.connection());
+    if (const std::optional<HoldRow> other = holds.heldForOther(bookNo, *number)) {
+        const QString held = QStringLiteral("'%1' kitabı %2 (%3) için ayrılmış. Yine de \"%4\" "
+                                            "adlı üyeye verilsin mi?")
+                                 .arg(title, other->memberName)
+                                 .arg(other->memberNo)
+                                 .arg(memberName);
+        if (!dialogs().confirmDefaultNo(window(), held))
+            return;
+    }
+    const QString question = circulation::lendQuestion(title, memberName);
     if (!dialogs().confirm(window(), question))
         return;
     circulation::lend(m_data, *number, memberName, lent, due);
+    // The member's own hold of the book ends with the lend.
+    holds.bookLent(bookNo, *number);
     m_ui.lendBox->clear();
     m_ui.memberBox->clear();
 }
@@ -354,8 +369,18 @@ void LendingPage::Button2Click()
         = circulation::returnQuestion(qOdunc.asString(QStringLiteral("KitapAdi")));
     if (!dialogs().confirm(window(), question))
         return;
+    const QString bookNo = qOdunc.asString(QStringLiteral("DemirbasNo"));
+    const QString title = qOdunc.asString(QStringLiteral("KitapAdi"));
     circulation::takeBack(m_data, today());
     m_ui.returnBox->clear();
+    // A book someone waits for is put aside for them, and the start page lists it as ready.
+    if (const std::optional<HoldRow> ready = Holds(m_data.connection()).bookReturned(bookNo)) {
+        dialogs().information(window(),
+            QStringLiteral("'%1' kitabını %2 (%3) bekliyor: rafa koymadan ona verilmek üzere "
+                           "ayırın.")
+                .arg(title, ready->memberName)
+                .arg(ready->memberNo));
+    }
 }
 
 } // namespace belvira

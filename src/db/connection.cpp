@@ -91,6 +91,7 @@ void Connection::fail(const QSqlQuery &q, const QString &sql) const
 
 QSqlQuery Connection::query(const QString &sql, const QVariantMap &params, bool forwardOnly)
 {
+    reconnectIfLost();
     QSqlQuery q(database());
     q.setForwardOnly(forwardOnly);
     if (isServer() && !sql.contains(QLatin1Char(':'))) {

@@ -41,12 +41,36 @@ public:
 
     /**
      * Opens the SQLite file at path. A missing file, or one without any table, is created
-     * (readable by the owner only) with every table of schema. A file that lacks some table
+     * (readable by the owner only) with every table of schema; a missing file is built whole
+     * under a temporary name first (see buildNewFileWhole()). A file that lacks only tables
+     * a later version added (TableDef::addedLater) gets them; one that lacks some other table
      * or column of schema is left untouched: StoreDamagedError (unless mode is ReadOnly).
      * Throws DbError.
      */
     void openSqlite(
         const QString &path, const QVector<TableDef> &schema, OpenMode mode = OpenMode::ReadWrite);
+    /**
+     * Has the next openSqlite() of a file that does not exist yet build it whole or not at
+     * all, also without a schema: the file is made under a temporary name (creationPath())
+     * and takes its own name only at completeCreation(), once the caller has put in all a
+     * new store holds. A file opened with a schema is made that way anyway, complete once its
+     * tables are; a server ignores it.
+     */
+    void buildNewFileWhole() { m_buildWhole = true; }
+    /**
+     * Gives a file being built (see buildNewFileWhole()) its own name and opens it there;
+     * nothing happens when no file is being built. Throws DbError when the file cannot be
+     * renamed; the temporary file is then left for the next start to remove.
+     */
+    void completeCreation();
+    /** True while a new file is being built under its temporary name. */
+    bool isBeingCreated() const { return !m_creating.isEmpty(); }
+    /**
+     * The temporary name of a new store file at path while it is built: a run cut short
+     * leaves only this behind, which the next one removes before it begins again.
+     */
+    static QString creationPath(const QString &path);
+
     /**
      * Opens the PostgreSQL database at address, which holds the library and the users side by
      * side. A database without any table (or with the users' tables alone) gets every table
@@ -138,16 +162,22 @@ private:
     int m_transactionDepth = 0;
     quint64 m_rollbacks = 0;
     bool m_readOnly = false;
+    bool m_buildWhole = false;
+    QString m_creating; ///< the final path of the file being built, empty when none is
     BusyWait m_busyWait;
 
     QStringList schemaProblems() const;
     QStringList storeTables() const;
     QStringList tableColumns(const QString &table) const;
     void createSchema();
+    /** The file the driver opens for path: its temporary name when it is to be built whole. */
+    QString fileToOpen(const QString &path, bool existed, bool withSchema);
+    void addLaterTables(const QStringList &present);
     void standInForMissingParts();
     void checkOrCreateSchema(const QString &where);
     /** On a server: StoreDamagedError (foreign) when any table is not the program's. */
     void refuseOtherProgramsTables(const QString &where) const;
+    void reconnectIfLost();
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql) const;
     /** The store's own text of an error, else Qt's. */
     static QString errorText(const QSqlError &error);

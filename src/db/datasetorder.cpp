@@ -4,6 +4,8 @@
 #include "dialect.h"
 #include "error.h"
 
+#include "turkishorder.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <QRegularExpression>
@@ -85,14 +87,11 @@ const std::vector<QCollatorSortKey> &Dataset::textSortKeys(int field) const
     auto it = m_sortKeys.find(field);
     if (it != m_sortKeys.end() && it->second.size() == m_rows.size())
         return it->second;
-    // Letter case is folded first, as the stores fold it: the collator's own case-blind
-    // strength would also make â, î and û the same as a, i and u, which a Turkish dictionary
-    // puts after them when the words are otherwise the same.
-    QCollator collator { QLocale(QLocale::Turkish, QLocale::Turkey) };
+    const TurkishOrder order;
     std::vector<QCollatorSortKey> keys;
     keys.reserve(m_rows.size());
     for (const Row &row : m_rows)
-        keys.push_back(collator.sortKey(turkishFold(row.values[field].toString())));
+        keys.push_back(order.sortKey(row.values[field].toString()));
     return m_sortKeys.insert_or_assign(field, std::move(keys)).first->second;
 }
 

@@ -138,6 +138,12 @@ QString Dialect::orderTerm(const QString &expression, bool descending) const
         + (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST"));
 }
 
+QString Dialect::createKeyIndex(const QString &table, const QString &column) const
+{
+    // Every SQLite index ends in the rowid and sorts empty values first.
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2 ON %1 (%2)").arg(table, column);
+}
+
 QString Dialect::beginStatement(bool) const
 {
     return QStringLiteral("BEGIN");

@@ -119,6 +119,12 @@ public:
      */
     virtual QStringList createOrderIndexes(
         const QString &table, const QVector<FieldDef> &columns) const = 0;
+    /**
+     * An index on column as it stands (the order a list's own ORDER BY names), equal values
+     * in row-identity order: it finds a value, and lets a list in that order read a block of
+     * rows and count the rows before one without sorting the table.
+     */
+    virtual QString createKeyIndex(const QString &table, const QString &column) const;
 
     /** Same as foldedPrefixCondition() but for an integer column's decimal text. */
     virtual QString integerTextPrefixCondition(

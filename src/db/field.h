@@ -23,6 +23,11 @@ struct TableDef
 {
     QString name;
     QVector<FieldDef> fields;
+    /**
+     * A table a later version added: a store that lacks it is still whole, and gets it the
+     * first time it is opened for writing.
+     */
+    bool addedLater = false;
 
     const FieldDef *field(const QString &fieldName) const
     {

@@ -59,7 +59,13 @@ QVector<TableDef> libraryTables()
         { integer("UyeNo"), text("UyeAdi", 30), text("UyeAdres", 70),
             { QStringLiteral("UyeAciklama"), FieldType::Memo, 0, false } } };
 
-    return { liste, odunc, zayi, okuma, uyeler };
+    // The students' requests for a book from the catalogue, and the holds the teacher keeps.
+    TableDef ayirtma { QStringLiteral("Ayirtma"),
+        { { QStringLiteral("AyirtmaNo"), FieldType::Integer, 0, false, true, true },
+            text("DemirbasNo", 7), integer("UyeNo"), date("Tarih"), text("Durum", 10) },
+        true };
+
+    return { liste, odunc, zayi, okuma, uyeler, ayirtma };
 }
 
 QStringList libraryIndexes(const Dialect &dialect)
@@ -79,10 +85,16 @@ QStringList libraryIndexes(const Dialect &dialect)
     for (const char *old : { "ix_Liste_DemirbasNo_folded", "ix_Liste_KitapAdi_folded",
              "ix_Liste_Yazari_folded", "ix_Uyeler_UyeAdi_folded" })
         statements.append(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(old)));
-    statements.append(
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Liste_DemirbasNo ON Liste (DemirbasNo)"));
+    // The book list and the archive are read in inventory order (their statements' own order).
+    statements.append(dialect.createKeyIndex(QStringLiteral("Liste"), QStringLiteral("DemirbasNo")));
+    statements.append(dialect.createKeyIndex(QStringLiteral("Zayi"), QStringLiteral("DemirbasNo")));
     statements.append(
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Odunc_DemirbasNo ON Odunc (DemirbasNo)"));
+    // The holds of a book and the open requests of a member.
+    statements.append(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Ayirtma_DemirbasNo ON Ayirtma (DemirbasNo)"));
+    statements.append(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Ayirtma_UyeNo ON Ayirtma (UyeNo)"));
     // The reading counts group by name and by title.
     statements.append(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS ix_OkumaSayisi_OgrenciAdi ON OkumaSayisi (OgrenciAdi)"));

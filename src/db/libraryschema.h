@@ -6,7 +6,10 @@
 
 namespace belvira {
 
-/** The five tables of Data.mdb, columns in their declared order. */
+/**
+ * The tables of Data.mdb, columns in their declared order: the five book and member tables,
+ * then Ayirtma (requests and holds; added later, see TableDef::addedLater).
+ */
 QVector<TableDef> libraryTables();
 
 /** The eleven columns of a book record, in the order they are always copied. */

@@ -378,9 +378,17 @@ std::optional<int> RowWindow::positionOf(qint64 rowId)
                   .arg(key, idBefore);
     }
     q.finish();
-    return m_connection
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + m_table + whereClause(before), params)
-        .toInt();
+    const QString countBefore = QStringLiteral("SELECT COUNT(*) FROM ") + m_table
+        + whereClause(before);
+    // Another program may have added or removed rows since this window counted or read its
+    // blocks: the place is only given once the row read there is this row, so that a book
+    // looked up is the book shown (and lent, or edited).
+    int at = m_connection.scalar(countBefore, params).toInt();
+    for (int attempt = 0; attempt < 3 && row(at).rowId != rowId; ++attempt) {
+        invalidate();
+        at = m_connection.scalar(countBefore, params).toInt();
+    }
+    return at;
 }
 
 std::optional<qint64> RowWindow::firstMatching(const QString &condition, const QVariantMap &params)

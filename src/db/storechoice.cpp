@@ -22,10 +22,12 @@ const StoreAddress &chosenStore()
 
 void Connection::openStore(const QString &path, const QVector<TableDef> &schema, OpenMode mode)
 {
-    if (chosenStore().isServer())
+    if (chosenStore().isServer()) {
+        m_buildWhole = false;
         openServer(chosenStore(), schema, mode);
-    else
+    } else {
         openSqlite(path, schema, mode);
+    }
 }
 
 } // namespace belvira

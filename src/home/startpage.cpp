@@ -1,5 +1,7 @@
 #include "startpage.h"
 
+#include "holdspanel.h"
+
 #include "clock.h"
 #include "errorguard.h"
 #include "librarydata.h"
@@ -151,6 +153,8 @@ StartPage::StartPage(LibraryData &data, QWidget *parent)
     layout->addWidget(m_guide);
     layout->addLayout(topRow);
     layout->addLayout(listsRow);
+    m_holds = new HoldsPanel(data.connection(), this);
+    layout->addWidget(m_holds);
     layout->addStretch(1);
 }
 
@@ -188,6 +192,11 @@ void StartPage::showEvent(QShowEvent *event)
     runGuarded([this] { refresh(); });
 }
 
+void StartPage::setHoldsAllowed(bool allowed)
+{
+    m_holds->setAllowed(allowed);
+}
+
 void StartPage::refresh()
 {
     if (m_school) {
@@ -206,6 +215,8 @@ void StartPage::refresh()
     m_overdue->setText(QString::number(c.overdue));
     m_archive->setText(QString::number(c.archived));
     setTextColour(m_overdue, c.overdue > 0 ? dueRed : palette().color(QPalette::WindowText));
+
+    m_holds->refresh();
 
     m_returns->clear();
     const QList<LibrarySummary::Return> returns

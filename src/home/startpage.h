@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace belvira {
 
+class HoldsPanel;
 class LibraryData;
 
 /**
@@ -52,6 +53,9 @@ public:
     /** A button the user may not use is hidden; the lending one also decides the rights note. */
     void setButtonAllowed(const QString &name, bool allowed);
 
+    /** Whether the user may accept, decline and remove requests and holds (they are shown). */
+    void setHoldsAllowed(bool allowed);
+
     /** Reads everything again; done at every showing. Throws DbError. */
     void refresh();
 
@@ -83,6 +87,7 @@ private:
     QLabel *m_backupFailure = nullptr;
     QLabel *m_guide = nullptr;
     QLabel *m_rightsNote = nullptr;
+    HoldsPanel *m_holds = nullptr;
     QListWidget *m_returns = nullptr;
     QListWidget *m_due = nullptr;
     QMap<QString, QPushButton *> m_buttons;

@@ -52,7 +52,7 @@ QString BackupRestore::refusal(const QString &folder, const QList<Entry> &entrie
             return entry.name + QStringLiteral(" okunamıyor: ") + e.message();
         }
         for (const TableDef &table : libraryTables()) {
-            if (!counts.contains(table.name))
+            if (!counts.contains(table.name) && !table.addedLater)
                 return entry.name + QStringLiteral(" bir Belvira veritabanı değil (") + table.name
                     + QStringLiteral(" tablosu yok)");
         }

@@ -39,6 +39,28 @@ QStringList inLoadOrder(const CSimpleIniA::TNamesDepend &names)
     return result;
 }
 
+/**
+ * The file's lines less every section whose header line does not close its name with ']'
+ * ("[Posta" and what follows it up to the next header). The library would read such a name
+ * on across the line break, and keys filed under a name nobody wrote are no better than
+ * missing ones: the program takes their defaults, as for any unreadable key.
+ */
+QByteArray withoutBrokenSections(const QByteArray &data)
+{
+    QByteArray kept;
+    kept.reserve(data.size());
+    bool skipping = false;
+    for (const QByteArray &line : data.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith('['))
+            skipping = !trimmed.contains(']');
+        if (!skipping)
+            kept += line + '\n';
+    }
+    kept.chop(1); // split() gave one line more than there were line breaks
+    return kept;
+}
+
 } // namespace
 
 IniFile::IniFile(const QString &path)
@@ -57,6 +79,7 @@ IniFile::IniFile(const QString &path)
     const QString asUtf8 = utf8(data);
     if (!utf8.hasError() && asUtf8.size() != data.size())
         data = encodeCp1254(asUtf8);
+    data = withoutBrokenSections(data);
     m_store->ini.LoadData(data.constData(), size_t(data.size()));
 }
 

@@ -1,10 +1,10 @@
 #include "readingchart.h"
 
 #include "dataset.h"
+#include "turkishorder.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
-#include <QCollator>
 #include <QHorizontalBarSeries>
 #include <QLocale>
 #include <QValueAxis>
@@ -106,10 +106,9 @@ QVector<ReadingBar> ReadingChart::topBars(const Dataset &counts, int max)
         });
     entries.resize(shown);
 
-    QCollator collator { QLocale(QLocale::Turkish, QLocale::Turkey) };
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const TurkishOrder order;
     std::stable_sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
-        return a.value != b.value ? a.value > b.value : collator.compare(a.name, b.name) < 0;
+        return a.value != b.value ? a.value > b.value : order(a.name, b.name);
     });
 
     QVector<ReadingBar> bars;

@@ -30,10 +30,6 @@ int unhandledErrorCount();
 /** Runs f; an exception it throws ends in handleUnhandledError(). Returns false then. */
 bool runGuarded(const std::function<void()> &f);
 
-/**
- * Wraps a slot so that no exception crosses Qt's event loop:
- *   connect(button, &QPushButton::clicked, this, guarded([this] { save(); }));
- */
 /** Calls a slot with the signal's arguments, or with none when it takes none. */
 template<typename F, typename... Args>
 void callSlot(const F &f, Args &&...args)
@@ -45,6 +41,10 @@ void callSlot(const F &f, Args &&...args)
         f();
 }
 
+/**
+ * Wraps a slot so that no exception crosses Qt's event loop:
+ *   connect(button, &QPushButton::clicked, this, guarded([this] { save(); }));
+ */
 template<typename F>
 auto guarded(F f)
 {

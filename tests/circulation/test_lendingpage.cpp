@@ -1,4 +1,5 @@
 #include "dataset.h"
+#include "holds.h"
 #include "lendingfixture.h"
 #include "lendingpage.h"
 #include "scripteddialogs.h"
@@ -127,6 +128,46 @@ private Q_SLOTS:
         QVERIFY(!s.lendButton()->isEnabled());
         QVERIFY(!s.returnButton()->isEnabled());
         QCOMPARE(s.text("DBText16"), QString()); // no member typed: no member shown
+    }
+
+    void heldBookAsksFirstAndReturnNamesWhoWaits()
+    {
+        LendingSetup s;
+        // Ayşe Kaya holds 0001 (on the shelf: ready for her); Mehmet Can waits for 0005 (on loan).
+        Holds holds(s.fixture.data().connection());
+        const int ayse = holds.place(12, "0001");
+        const int mehmet = holds.place(7, "0005");
+        s.enterMember("120");
+        s.typeBook(s.lendBox(), "0001");
+        s.dialogs.answer(QMessageBox::No);
+        QTest::mouseClick(s.lendButton(), Qt::LeftButton);
+        QCOMPARE(s.dialogs.lastText(),
+            QString("'Ali'nin Kitabı' kitabı Ayşe Kaya (12) için ayrılmış. Yine de \"Işıl Er\" "
+                    "adlı üyeye verilsin mi?"));
+        QVERIFY2(s.dialogs.shown().size() == 1, qPrintable(s.dialogs.texts().join(" | ")));
+        QVERIFY(s.fixture.numbers("Liste").contains("0001"));
+
+        // Lent to the member it is kept for: no question, and the hold ends.
+        s.lendBox()->clear();
+        s.enterMember("12");
+        s.typeBook(s.lendBox(), "0001");
+        s.dialogs.answer(QMessageBox::Yes);
+        QTest::mouseClick(s.lendButton(), Qt::LeftButton);
+        QCOMPARE(s.dialogs.shown().size(), 2);
+        QVERIFY(s.dialogs.lastText().contains("Onaylıyor musunuz?"));
+        QVERIFY(!s.fixture.numbers("Liste").contains("0001"));
+        QCOMPARE(s.fixture.data().connection().scalar("SELECT Durum FROM Ayirtma WHERE AyirtmaNo = :n",
+                     { { "n", ayse } }).toString(), QString("bitti"));
+
+        // 0005 comes back: Mehmet Can is named, and his hold is ready.
+        s.typeBook(s.returnBox(), "0005");
+        s.dialogs.answer(QMessageBox::Yes);
+        QTest::mouseClick(s.returnButton(), Qt::LeftButton);
+        QCOMPARE(s.dialogs.lastText(),
+            QString("'Kuyucaklı Yusuf' kitabını Mehmet Can (7) bekliyor: rafa koymadan ona verilmek "
+                    "üzere ayırın."));
+        QCOMPARE(s.fixture.data().connection().scalar("SELECT Durum FROM Ayirtma WHERE AyirtmaNo = :n",
+                     { { "n", mehmet } }).toString(), QString("hazir"));
     }
 
     void lendAndReturnRoundTrip()

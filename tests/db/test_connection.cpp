@@ -119,6 +119,95 @@ private Q_SLOTS:
             QStringLiteral("Ayşe"));
     }
 
+    // A new store takes its own name only when it is whole: a start cut short leaves the
+    // temporary file alone, which the next one removes before it begins again.
+    void aNewFileIsBuiltUnderATemporaryName_data()
+    {
+        QTest::addColumn<bool>("leftovers");
+        QTest::newRow("first try") << false;
+        QTest::newRow("after a start cut short") << true;
+    }
+    void aNewFileIsBuiltUnderATemporaryName()
+    {
+        QFETCH(bool, leftovers);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("User.dat"));
+        const QString building = Connection::creationPath(path);
+        if (leftovers) {
+            // A half-written file and a journal that would roll something into it.
+            for (const QString &name : QStringList { building, building + QStringLiteral("-journal") }) {
+                QFile file(name);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("SQLite format 3\0 half a page");
+            }
+        }
+        Connection db;
+        db.buildNewFileWhole();
+        db.openSqlite(path, {});
+        QVERIFY(db.isBeingCreated());
+        db.exec(QStringLiteral("CREATE TABLE Hak (Nome varchar(50))"));
+        db.exec(QStringLiteral("INSERT INTO Hak VALUES ('Yönetici')"));
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(QFileInfo::exists(building));
+
+        db.completeCreation();
+        QVERIFY(!db.isBeingCreated());
+        QVERIFY(QFileInfo::exists(path));
+        QVERIFY(!QFileInfo::exists(building));
+        QVERIFY(!QFileInfo::exists(building + QStringLiteral("-journal")));
+        QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+            QFile::Permissions());
+        // Open at its own name: what is written now lands there.
+        db.exec(QStringLiteral("INSERT INTO Hak VALUES ('Öğretmen')"));
+        db.close();
+        Connection again;
+        again.openSqlite(path, {});
+        QVERIFY(!again.isBeingCreated());
+        QCOMPARE(again.scalar(QStringLiteral("SELECT COUNT(*) FROM Hak")).toInt(), 2);
+    }
+
+    void aFileWithASchemaIsWholeOnceItsTablesAre()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Data.mdb"));
+        // A start cut short while the tables were made.
+        QFile half(Connection::creationPath(path));
+        QVERIFY(half.open(QIODevice::WriteOnly));
+        half.close();
+        Connection db;
+        db.openSqlite(path, libraryTables());
+        QVERIFY(!db.isBeingCreated());
+        QVERIFY(!QFileInfo::exists(Connection::creationPath(path)));
+        QVERIFY(db.findProblems(true).isEmpty());
+        db.exec(QStringLiteral("INSERT INTO Uyeler (UyeNo, UyeAdi) VALUES (1, 'Ayşe')"));
+        db.close();
+        Connection again;
+        again.openSqlite(path, libraryTables());
+        QCOMPARE(again.scalar(QStringLiteral("SELECT UyeAdi FROM Uyeler")).toString(),
+            QStringLiteral("Ayşe"));
+    }
+
+    // Only a file that is not there is built aside; one that is (even empty) opens in place,
+    // and without buildNewFileWhole() a file without a schema is made at its name.
+    void otherFilesOpenInPlace()
+    {
+        QTemporaryDir dir;
+        const QString empty = dir.filePath(QStringLiteral("bos.db"));
+        QFile file(empty);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        Connection db;
+        db.buildNewFileWhole();
+        db.openSqlite(empty, {});
+        QVERIFY(!db.isBeingCreated());
+        const QString plain = dir.filePath(QStringLiteral("duz.db"));
+        db.openSqlite(plain, {});
+        QVERIFY(!db.isBeingCreated());
+        db.exec(QStringLiteral("CREATE TABLE T (A int)"));
+        QVERIFY(QFileInfo::exists(plain));
+        QVERIFY(!QFileInfo::exists(Connection::creationPath(plain)));
+    }
+
     void transactionsRollBackUnlessCommitted()
     {
         Connection db;

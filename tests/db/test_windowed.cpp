@@ -213,6 +213,51 @@ private Q_SLOTS:
         QCOMPARE(m_books->recNo(), 3);
     }
 
+    // Other classrooms lend books (their rows leave the list) or take some back after this
+    // list counted and read its rows: a look-up by number still lands on the book looked up,
+    // not on the one that now stands at its old place.
+    void lookupAfterOthersChangedTheList_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("wanted");
+        QTest::newRow("rows before it gone, near the end")
+            << "DELETE FROM Liste WHERE DemirbasNo < '0021'" << "0590";
+        QTest::newRow("rows before it gone, near the start")
+            << "DELETE FROM Liste WHERE DemirbasNo < '0021'" << "0030";
+        QTest::newRow("rows after it gone, near the end")
+            << "DELETE FROM Liste WHERE DemirbasNo > '0580'" << "0450";
+        QTest::newRow("rows added before it")
+            << "INSERT INTO Liste (DemirbasNo, KitapAdi) VALUES ('0000a', 'x'), ('0000b', 'y')"
+            << "0500";
+    }
+    void lookupAfterOthersChangedTheList()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, wanted);
+        QStringList names;
+        for (int i = 1; i <= 600; ++i)
+            names.append(QStringLiteral("Kitap %1").arg(i));
+        addBooks(names);
+        m_books->open();
+        QCOMPARE(m_books->recordCount(), 600);
+        m_books->last(); // the last block is read and kept
+        m_books->first();
+        if (m_db->isServer()) {
+            Connection other;
+            other.openServer(m_db->address(), {});
+            other.exec(elsewhere);
+        } else {
+            sqlite3 *other = nullptr;
+            QCOMPARE(sqlite3_open(m_db->path().toUtf8().constData(), &other), SQLITE_OK);
+            const int rc = sqlite3_exec(other, elsewhere.toUtf8().constData(), nullptr, nullptr,
+                nullptr);
+            sqlite3_close(other);
+            QCOMPARE(rc, SQLITE_OK);
+        }
+        QVERIFY(m_books->locate(QStringLiteral("DemirbasNo"), wanted));
+        QCOMPARE(m_books->asString(QStringLiteral("DemirbasNo")), wanted);
+    }
+
     void otherShapesAreReadWhole_data()
     {
         QTest::addColumn<QString>("sql");

@@ -184,15 +184,17 @@ private Q_SLOTS:
             QVERIFY2(e.message().contains(db.address().displayName()), qPrintable(e.message()));
             QVERIFY2(e.message().contains("bağlantı koptu"), qPrintable(e.message()));
         }
-        // The lists still show the book on the shelf; what the user does next is told the same.
+        // The lists still show the book on the shelf. The user's next action dials the server
+        // again and reads the lists as the server has them: the book on the shelf, no loan.
         QCOMPARE(f.data().query1().recordCount(), 1);
         QCOMPARE(f.data().qOdunc().recordCount(), 0);
-        try {
-            f.data().query1().reopen();
-            QFAIL("a dead connection read rows");
-        } catch (const DbError &e) {
-            QVERIFY2(e.kind() == DbError::Kind::Disconnected, qPrintable(e.message()));
-        }
+        f.data().query1().reopen();
+        f.data().qOdunc().reopen();
+        QCOMPARE(f.data().query1().recordCount(), 1);
+        QCOMPARE(f.data().query1().asString("DemirbasNo"), QString("0001"));
+        QCOMPARE(f.data().qOdunc().recordCount(), 0);
+        // The session is a new one: it waits for held rows as the first did.
+        QCOMPARE(db.scalar("SELECT current_setting('lock_timeout')").toString(), QString("2500ms"));
 
         // Another program sees nothing half written.
         Connection other;

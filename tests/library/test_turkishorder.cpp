@@ -10,8 +10,10 @@
 #include "searches.h"
 #include "testdata.h"
 #include "teststore.h"
+#include "turkishorder.h"
 
 #include <QProcess>
+#include <algorithm>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -115,6 +117,21 @@ private Q_SLOTS:
             QString("ix_liste_kitapadi_casefold,ix_liste_kitapadi_tr"));
         fill(server);
         checkOrders(server, "PostgreSQL");
+    }
+
+    void listsSortedInMemoryGiveTheStoresOrder()
+    {
+        // The users' and profiles' lists, the permission editor and the reading chart sort
+        // in memory; a shuffled list must come out in the stores' order.
+        QStringList shuffled = kTurkishOrder;
+        std::reverse(shuffled.begin(), shuffled.end());
+        std::rotate(shuffled.begin(), shuffled.begin() + shuffled.size() / 3, shuffled.end());
+        std::stable_sort(shuffled.begin(), shuffled.end(), TurkishOrder());
+        QCOMPARE(shuffled, kTurkishOrder);
+        const TurkishOrder order;
+        QVERIFY(order.compare("Hala", "Hâlâ") < 0);
+        QVERIFY(order.compare("MİLLÎ", "Milli") > 0);
+        QCOMPARE(order.compare("ILIK", "ılık"), 0);
     }
 
     void searchesFoldEveryLettersCase_data()

@@ -142,6 +142,25 @@ check "started from the menu entry, empty data folder: login dialog shown" \
 check "started on the upgraded data folder: login dialog shown" \
   run_belvira "$work/new2.log" $exec_line --data-dir "$data"
 
+# --- Over ssh: a terminal without any display (no DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM).
+# What needs no window works there; a move's failure is words and a non-zero status.
+no_display() { # no_display arguments... : the installed program without a display
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$home" XDG_DATA_HOME="" \
+    LC_ALL=C.UTF-8 /usr/bin/belvira "$@"
+}
+no_display_help() { no_display --help 2>&1 | grep -q -- '--move-to-server <URL>'; }
+no_display_move() { # to a server that is not there: status 1 and the reason
+  local status=0
+  no_display --data-dir "$data" --move-to-server postgresql://ogretmen@127.0.0.1:1/kitaplik \
+    >"$work/move.log" 2>&1 || status=$?
+  [ "$status" -eq 1 ] && grep -q 'aktarılamadı' "$work/move.log" \
+    && ! grep -qi 'display' "$work/move.log"
+}
+check "without a display: --version" test "$(no_display --version 2>/dev/null)" = "Belvira $version"
+check "without a display: --help" no_display_help
+check "without a display: --move-to-server to no server fails in words" no_display_move
+# --- end of the runs without a display
+
 $SUDO apt-get remove -y -qq belvira >>"$work/apt.log" 2>&1
 check "package removed" bash -c '! dpkg-query -W -f="\${Status}" belvira 2>/dev/null | grep -q "install ok installed"'
 check "/usr/bin/belvira removed" test ! -e /usr/bin/belvira

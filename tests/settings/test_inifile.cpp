@@ -202,6 +202,21 @@ private Q_SLOTS:
         QCOMPARE(again.readString(u"B"_qs, u"y"_qs, {}), u"2"_qs);
     }
 
+    void aSectionHeaderWithoutItsBracketIsNotReadAcrossTheLineBreak()
+    {
+        // Found by the fuzzer: "[Posta" read on as a name over the next lines, and the file
+        // read back differently once saved. Its keys are unreadable; the others stand.
+        writeBytes(m_path, "[Tablo]\r\n1=0\r\n[Posta#\r\nSunucu=x\r\n[Liste]\r\n2=1\r\n");
+        IniFile ini(m_path);
+        QCOMPARE(ini.sections(), QStringList({ u"Tablo"_qs, u"Liste"_qs }));
+        QCOMPARE(ini.readBool(u"Tablo"_qs, u"1"_qs, true), false);
+        QCOMPARE(ini.readBool(u"Liste"_qs, u"2"_qs, false), true);
+        QVERIFY(ini.save());
+        const IniFile again(m_path);
+        QCOMPARE(again.sections(), ini.sections());
+        QCOMPARE(again.readBool(u"Liste"_qs, u"2"_qs, false), true);
+    }
+
     void aValueStaysOnOneLine()
     {
         IniFile ini(m_path);

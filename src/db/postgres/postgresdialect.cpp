@@ -171,6 +171,15 @@ QStringList PostgresDialect::createOrderIndexes(
     return statements;
 }
 
+QString PostgresDialect::createKeyIndex(const QString &table, const QString &column) const
+{
+    // In the order orderTerm() gives and with the identity last, as a windowed list reads it;
+    // a plain index on the column alone leaves the server sorting the whole table for every
+    // block of the book list in inventory order.
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2_key ON %1 (%2 NULLS FIRST, %3)")
+        .arg(table, column, rowIdName());
+}
+
 QString PostgresDialect::integerTextPrefixCondition(
     const QString &column, const QString &param) const
 {

@@ -31,6 +31,7 @@ public:
     std::pair<QString, QString> foldedPrefixBounds(const QString &prefix) const override;
     QString foldedValue(const QString &column) const override;
     QString turkishOrder(const QString &column) const override;
+    QString createKeyIndex(const QString &table, const QString &column) const override;
     QStringList createOrderIndexes(
         const QString &table, const QVector<FieldDef> &columns) const override;
     QString integerTextPrefixCondition(const QString &column, const QString &param) const override;

@@ -98,4 +98,31 @@ void Connection::openServer(
     }
 }
 
+void Connection::reconnectIfLost()
+{
+    // A server that went away (restarted, or the network came back) is dialled again by the
+    // next statement outside a transaction: the user was told of the loss once, and the next
+    // action works again. Inside a transaction the statement fails as Disconnected instead,
+    // so that nothing half-written is ever committed.
+    if (!isServer() || m_transactionDepth > 0 || !QSqlDatabase::contains(m_connectionName))
+        return;
+    // Qt's driver marks a connection that failed as closed; libpq's own status says lost.
+    QSqlDatabase db = database();
+    if (db.isOpen() && !m_dialect->connectionLost(db))
+        return;
+    db.close();
+    if (!db.open()) {
+        const QString message = errorText(db.lastError());
+        throw DbError(QStringLiteral("%1: %2\n(%3)")
+                          .arg(m_address.displayName(), PostgresDialect::connectionReason(message),
+                              message.trimmed()),
+            DbError::Kind::Disconnected);
+    }
+    QSqlQuery setup(db);
+    setup.exec(QStringLiteral("SET client_min_messages = warning"));
+    if (m_readOnly)
+        setup.exec(QStringLiteral("SET default_transaction_read_only = on"));
+    m_dialect->installBusyWait(db, &m_busyWait);
+}
+
 } // namespace belvira

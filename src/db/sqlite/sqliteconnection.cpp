@@ -1,5 +1,4 @@
 #include "connection.h"
-
 #include "error.h"
 #include "sqlitedialect.h"
 
@@ -20,9 +19,10 @@ void Connection::openSqlite(const QString &path, const QVector<TableDef> &schema
     m_readOnly = mode == OpenMode::ReadOnly;
 
     const bool existed = QFileInfo::exists(path);
+    const QString file = fileToOpen(path, existed, !schema.isEmpty());
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connectionName);
-        db.setDatabaseName(path);
+        db.setDatabaseName(file);
         if (m_readOnly)
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open()) {
@@ -33,7 +33,7 @@ void Connection::openSqlite(const QString &path, const QVector<TableDef> &schema
         }
     }
     if (!existed)
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     try {
         // Another copy of the program may hold the file for a moment: wait a little, with a
@@ -60,6 +60,9 @@ void Connection::openSqlite(const QString &path, const QVector<TableDef> &schema
         // A file that is not a database, or cannot be read at all.
         throw StoreDamagedError(path, { e.message() }, false);
     }
+    // With its tables a new file is whole.
+    if (!schema.isEmpty())
+        completeCreation();
 }
 
 void Connection::standInForMissingParts()

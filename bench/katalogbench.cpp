@@ -1,0 +1,119 @@
+// The students' catalogue under load: belvira-katalog on a synthetic catalogue (100,000 books
+// unless a count is given), 50 connections of wrk sending Turkish queries for 20 s.
+// Goals: p99 under 50 ms and the service under 60 MB at 100,000 books; p99 under 150 ms at
+// 1,000,000. Reports the figures; never passes or fails.
+#include "benchutil.h"
+#include "catalogue.h"
+#include "connection.h"
+#include "libraryschema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+
+using namespace belvira;
+using namespace belvira::bench;
+
+namespace {
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+/** A field of /proc/PID/status in MB. */
+double statusMb(qint64 pid, const char *field)
+{
+    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromLatin1(file.readAll());
+    const QRegularExpression re(QStringLiteral("%1:\\s+(\\d+) kB").arg(QLatin1String(field)));
+    const QRegularExpressionMatch m = re.match(text);
+    return m.hasMatch() ? m.captured(1).toDouble() / 1024.0 : -1;
+}
+
+/** wrk's latency line for a percentile ("99%   12.34ms"), in milliseconds. */
+double percentileMs(const QString &out, const QString &percent)
+{
+    const QRegularExpression re(QRegularExpression::escape(percent) + QStringLiteral("\\s+([\\d.]+)(us|ms|s)"));
+    const QRegularExpressionMatch m = re.match(out);
+    if (!m.hasMatch())
+        return -1;
+    const double v = m.captured(1).toDouble();
+    const QString unit = m.captured(2);
+    return unit == QLatin1String("us") ? v / 1000 : unit == QLatin1String("s") ? v * 1000 : v;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int books = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const int seconds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 20;
+    // With BELVIRA_BENCH_SERVER the catalogue is made in a fresh database of that server.
+    BenchStore store;
+    QTemporaryDir dir;
+    // A third argument keeps the generated folder there, for a look at single queries.
+    if (argc > 3)
+        dir.setAutoRemove(false);
+    {
+        Connection library;
+        library.openStore(QDir(dir.path()).filePath(QStringLiteral("Data.mdb")), libraryTables());
+        generateCatalogue(library, { books, 1000, books / 10, books * 2 });
+    }
+    const QString size = QStringLiteral("(%1 books%2)")
+                             .arg(books)
+                             .arg(chosenStore().isServer() ? QStringLiteral(", PostgreSQL") : QString());
+
+    const int port = freePort();
+    QProcess service;
+    QElapsedTimer started;
+    started.start();
+    QStringList args { QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port) };
+    if (chosenStore().isServer())
+        args << QStringLiteral("--database") << chosenStore().toUrl();
+    else
+        args << QStringLiteral("--data-dir") << dir.path();
+    service.start(QStringLiteral(BELVIRA_KATALOG), args);
+    service.setReadChannel(QProcess::StandardOutput);
+    if (!service.waitForReadyRead(600000)) {
+        std::fprintf(stderr, "belvira-katalog did not start: %s\n", service.readAllStandardError().constData());
+        return 1;
+    }
+    report(QStringLiteral("service start with its word index built %1").arg(size), double(started.elapsed()), "ms");
+    report(QStringLiteral("service memory after start %1").arg(size), statusMb(service.processId(), "VmRSS"), "MB");
+
+    QProcess wrk;
+    wrk.start(QStringLiteral("wrk"),
+        { QStringLiteral("-t2"), QStringLiteral("-c50"), QStringLiteral("-d%1s").arg(seconds),
+            QStringLiteral("--latency"), QStringLiteral("-s"), QStringLiteral(BELVIRA_QUERIES),
+            QStringLiteral("http://127.0.0.1:%1").arg(port) });
+    if (!wrk.waitForFinished((seconds + 60) * 1000)) {
+        std::fprintf(stderr, "wrk did not finish\n");
+        return 1;
+    }
+    const QString out = QString::fromUtf8(wrk.readAllStandardOutput());
+    std::fputs(qUtf8Printable(out), stdout);
+    const QRegularExpressionMatch rate = QRegularExpression(QStringLiteral("Requests/sec:\\s+([\\d.]+)")).match(out);
+    report(QStringLiteral("searches per second, 50 connections %1").arg(size),
+        rate.hasMatch() ? rate.captured(1).toDouble() : -1, "/s");
+    report(QStringLiteral("search p50, 50 connections %1").arg(size), percentileMs(out, QStringLiteral("50%")), "ms");
+    report(QStringLiteral("search p99, 50 connections %1").arg(size), percentileMs(out, QStringLiteral("99%")), "ms");
+    report(QStringLiteral("service memory, peak %1").arg(size), statusMb(service.processId(), "VmHWM"), "MB");
+    report(QStringLiteral("service memory, anonymous at the end %1").arg(size),
+        statusMb(service.processId(), "RssAnon"), "MB");
+    service.terminate();
+    service.waitForFinished(20000);
+    if (argc > 3)
+        QDir().rename(dir.path(), QString::fromLocal8Bit(argv[3]));
+    return 0;
+}

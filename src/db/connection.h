@@ -3,19 +3,24 @@
 #include "dialect.h"
 #include "field.h"
 #include "storeaddress.h"
+#include "transaction.h"
 
 #include <QObject>
 #include <QSqlDatabase>
 #include <QVariantMap>
 #include <memory>
 
+class QSqlError;
 class QSqlQuery;
 
 namespace belvira {
 
 /**
- * One open database file. Owns the Qt SQL connection and the dialect; every statement of
- * the program goes through here or through a Dataset bound to it.
+ * One open store: a database file or a server's database. Owns the Qt SQL connection and the
+ * dialect; every statement of the program goes through here or through a Dataset bound to it.
+ * Its statements and transactions are in connection.cpp, the schema and catalogue questions in
+ * connectionschema.cpp, and how each engine opens in its own folder (sqlite/sqliteconnection.cpp,
+ * postgres/serverconnection.cpp); storechoice.cpp picks the engine.
  */
 class Connection : public QObject
 {
@@ -175,6 +180,8 @@ private:
     void reconnectIfLost();
     void addLaterColumns();
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql) const;
+    /** The store's own text of an error, else Qt's. */
+    static QString errorText(const QSqlError &error);
 };
 
 /**
@@ -183,21 +190,5 @@ private:
  */
 void chooseStore(const StoreAddress &address);
 const StoreAddress &chosenStore();
-
-/** Commits on commit(), rolls back when it goes out of scope without one. */
-class Transaction
-{
-public:
-    explicit Transaction(Connection &connection);
-    ~Transaction();
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
-
-    void commit();
-
-private:
-    Connection &m_connection;
-    bool m_done = false;
-};
 
 } // namespace belvira

@@ -1,7 +1,28 @@
 #include "connection.h"
 #include "dialect.h"
+#include "transaction.h"
 
 namespace belvira {
+
+void Connection::addLaterTables(const QStringList &present)
+{
+    // A store written by an older version lacks only the tables added since: they are made
+    // here, in one transaction, when the store holds every table of the first version.
+    QVector<const TableDef *> missing;
+    for (const TableDef &table : m_schema) {
+        if (present.contains(table.name, Qt::CaseInsensitive))
+            continue;
+        if (!table.addedLater)
+            return;
+        missing.append(&table);
+    }
+    if (missing.isEmpty())
+        return;
+    Transaction tx(*this);
+    for (const TableDef *table : missing)
+        exec(m_dialect->createTable(*table));
+    tx.commit();
+}
 
 void Connection::addLaterColumns()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "field.h"
+#include "recordfilter.h"
 #include "rowwindow.h"
 
 #include <QCollatorSortKey>
@@ -184,7 +185,7 @@ public:
     QString sort() const { return m_sortExpression; }
     /** "Field ASC" or "Field DESC" (empty: the order the store returned). Throws on a bad field. */
     void setSort(const QString &expression);
-    QString filter() const { return m_filterText; }
+    QString filter() const { return m_filter.text(); }
     /** "Field = value"; applied while filtered() is true. */
     void setFilter(const QString &expression);
     bool filtered() const { return m_filtered; }
@@ -251,8 +252,6 @@ private:
     bool openWindowed();
     /** Has the store count a windowed list from the event loop when it was not counted. */
     void countLater();
-    /** The record filter as a condition of the store, with its parameters. */
-    QString filterCondition(QVariantMap &params) const;
     /** Shows row at viewIndex in place of what stood there, until the order is made anew. */
     void placeRow(int viewIndex, Row row, bool inserted);
     void dropPlacedRows();
@@ -260,7 +259,6 @@ private:
     int viewIndexOfWindowRow(int windowIndex) const;
     int windowedLocate(int field, const QVariant &value, bool partial);
     std::optional<int> windowedPosition(qint64 rowId);
-    bool matchesFilter(const Row &row) const;
     [[noreturn]] void throwStaleRow(qint64 rowId) const;
     bool locateRowId(qint64 rowId);
     /** Takes back the rows kept by close() when they are what reading again would give. */
@@ -315,9 +313,7 @@ private:
 
     QString m_sortExpression;
     mutable std::unordered_map<int, std::vector<QCollatorSortKey>> m_sortKeys; ///< per text field
-    QString m_filterText;
-    int m_filterField = -1;
-    QVariant m_filterValue;
+    RecordFilter m_filter;
     bool m_filtered = false;
 
     QString m_staleGoneText

@@ -1,4 +1,5 @@
 // The client-side order, the record filter and locate.
+#include "connection.h"
 #include "dataset.h"
 #include "dialect.h"
 #include "error.h"
@@ -100,7 +101,7 @@ void Dataset::rebuildView()
     m_view.reserve(int(m_rows.size()));
     for (int i = 0; i < int(m_rows.size()); ++i) {
         const Row &row = m_rows[i];
-        if (!row.deleted && (!m_filtered || matchesFilter(row)))
+        if (!row.deleted && (!m_filtered || m_filter.matches(m_fields, row.values)))
             m_view.append(i);
     }
     if (m_sortExpression.isEmpty())
@@ -190,42 +191,17 @@ void Dataset::setSort(const QString &expression)
     Q_EMIT currentChanged(recNo());
 }
 
-bool Dataset::matchesFilter(const Row &row) const
-{
-    if (m_filterField < 0)
-        return true;
-    const FieldDef &f = m_fields[m_filterField];
-    const QVariant &v = row.values[m_filterField];
-    if (m_filterValue.isNull())
-        return v.isNull();
-    if (v.isNull())
-        return false;
-    if (f.type == FieldType::Text || f.type == FieldType::Memo)
-        return turkishFold(v.toString()) == turkishFold(m_filterValue.toString());
-    return compareValues(v, m_filterValue, f.type) == 0;
-}
-
 void Dataset::setFilter(const QString &expression)
 {
-    static const QRegularExpression shape(QStringLiteral(R"(^\s*(\w+)\s*=\s*(.*?)\s*$)"));
     int field = -1;
     QVariant wanted;
-    if (!expression.trimmed().isEmpty()) {
-        const QRegularExpressionMatch m = shape.match(expression);
-        if (!m.hasMatch())
-            throw DbError(QStringLiteral("Geçersiz süzgeç: %1").arg(expression));
-        field = fieldIndex(m.captured(1));
+    if (const std::optional<RecordFilter::Parts> parts = RecordFilter::parse(expression)) {
+        field = fieldIndex(parts->field);
         if (field < 0)
-            throw DbError(QStringLiteral("%1: '%2' alanı yok").arg(objectName(), m.captured(1)));
-        QString text = m.captured(2);
-        if (text.size() >= 2 && text.startsWith(QLatin1Char('\''))
-            && text.endsWith(QLatin1Char('\'')))
-            text = text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-        wanted = checkedValue(m_fields[field], text);
+            throw DbError(QStringLiteral("%1: '%2' alanı yok").arg(objectName(), parts->field));
+        wanted = checkedValue(m_fields[field], parts->value);
     }
-    m_filterText = expression;
-    m_filterField = field;
-    m_filterValue = wanted;
+    m_filter.set(expression, field, wanted);
     if (m_filtered && isActive())
         setFiltered(true);
 }
@@ -242,7 +218,8 @@ void Dataset::setFiltered(bool on)
         Q_EMIT aboutToReset();
         dropPlacedRows();
         QVariantMap params;
-        const QString condition = m_filtered ? filterCondition(params) : QString();
+        const QString condition
+            = m_filtered ? m_filter.condition(m_fields, m_connection.dialect(), params) : QString();
         m_window->setCondition(condition, params);
         const std::optional<int> at = rowId ? windowedPosition(rowId) : std::nullopt;
         m_current = at ? *at : (isEmpty() ? -1 : 0);

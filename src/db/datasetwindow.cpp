@@ -145,7 +145,7 @@ bool Dataset::openWindowed()
     try {
         if (m_filtered) {
             QVariantMap params;
-            const QString condition = filterCondition(params);
+            const QString condition = m_filter.condition(m_fields, m_connection.dialect(), params);
             m_window->setCondition(condition, params);
         }
         // The first rows are shown first; the store counts the others from the event loop.
@@ -175,31 +175,6 @@ bool Dataset::openWindowed()
     Q_EMIT stateChanged(m_state);
     Q_EMIT currentChanged(recNo());
     return true;
-}
-
-QString Dataset::filterCondition(QVariantMap &params) const
-{
-    if (m_filterField < 0)
-        return {};
-    const Dialect &dialect = m_connection.dialect();
-    const FieldDef &f = m_fields[m_filterField];
-    if (m_filterValue.isNull())
-        return f.name + QStringLiteral(" IS NULL");
-    switch (f.type) {
-    case FieldType::Text:
-    case FieldType::Memo:
-        params.insert(
-            QStringLiteral("w_filter"), dialect.foldedEqualValue(m_filterValue.toString()));
-        return dialect.foldedEqualCondition(f.name, QStringLiteral("w_filter"));
-    case FieldType::Date:
-        params.insert(QStringLiteral("w_filter"), dialect.dateToStore(m_filterValue.toDate()));
-        break;
-    case FieldType::Integer:
-    case FieldType::Float:
-        params.insert(QStringLiteral("w_filter"), m_filterValue);
-        break;
-    }
-    return f.name + QStringLiteral(" = :w_filter");
 }
 
 void Dataset::placeRow(int viewIndex, Row row, bool inserted)

@@ -53,6 +53,8 @@ DbError Dialect::tableCreationError(const QString &nativeCode, const QString &te
     return storeError(nativeCode, text, true);
 }
 
+void Dialect::requireCreateRight(Connection &) const { }
+
 bool Dialect::readsForwardOnly() const
 {
     return true;

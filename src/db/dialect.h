@@ -16,6 +16,8 @@ class QSqlDatabase;
 
 namespace belvira {
 
+class Connection;
+
 /** Receives a result read forward, row by row (see Dialect::readRows()). */
 class ResultSink
 {
@@ -176,6 +178,12 @@ public:
      * right to make tables names that right; any other failure as storeError() of a write.
      */
     virtual DbError tableCreationError(const QString &nativeCode, const QString &text) const;
+    /**
+     * Before the tables of a new store are made: throws DbError (Refused) naming the right
+     * that is missing and how to grant it, when the session may not make tables. A file needs
+     * no right.
+     */
+    virtual void requireCreateRight(Connection &connection) const;
 
     /**
      * True when db's link to its store is gone (a server that went away): a failure then
@@ -211,6 +219,19 @@ public:
     /** Date values as the store keeps them. */
     virtual QVariant dateToStore(const QDate &date) const = 0;
     virtual QDate dateFromStore(const QVariant &value) const = 0;
+
+    // The store's catalogue, read through connection (its failures are the store's errors).
+    /** The store's own tables (no views, none of the store's bookkeeping). */
+    virtual QStringList storeTables(Connection &connection) const = 0;
+    /** The columns of table as the store declares them, in order; empty when there is none. */
+    virtual QStringList tableColumns(Connection &connection, const QString &table) const = 0;
+    /** Every table and view, named as the program spells them. */
+    virtual QStringList tableNames(Connection &connection) const = 0;
+    /**
+     * The columns of a table or view that the program sees (never the row identity), in
+     * order. Throws DbError when there is no such table.
+     */
+    virtual QStringList columnNames(Connection &connection, const QString &table) const = 0;
 };
 
 /** Folds Turkish letters to lower case the way the store's folded indexes do. */

@@ -1,5 +1,6 @@
 #include "reportoutput.h"
 
+#include "busycursor.h"
 #include "dialogs.h"
 #include "pageddocument.h"
 #include "reportpreview.h"
@@ -17,16 +18,6 @@ namespace belvira::reportoutput {
 using namespace Qt::StringLiterals;
 
 namespace {
-/** A wait cursor while a long list is painted. */
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
 /** A progress bar over the pages of a long list (shown only when it takes a while). */
 class PageProgress
 {

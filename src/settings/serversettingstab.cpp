@@ -1,5 +1,6 @@
 #include "serversettingstab.h"
 
+#include "busycursor.h"
 #include "cp1254validator.h"
 #include "dialogs.h"
 #include "digitsonlyfilter.h"
@@ -20,20 +21,6 @@
 namespace belvira {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-/** The busy cursor while the program waits for the server, taken off however it ends. */
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
-} // namespace
 
 ServerSettingsTab::ServerSettingsTab(QWidget *parent)
     : QWidget(parent)

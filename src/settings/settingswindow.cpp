@@ -5,7 +5,6 @@
 #include "capitalizefilter.h"
 #include "isbnserverstab.h"
 #include "cp1254validator.h"
-#include "datasetpurger.h"
 #include "dialogs.h"
 #include "digitsonlyfilter.h"
 #include "error.h"
@@ -18,7 +17,6 @@
 #include "serverchoice.h"
 #include "serversettingstab.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -29,12 +27,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <stdexcept>
 
 namespace belvira {
 
@@ -90,21 +85,6 @@ const TitleField titleFields[] = {
         u"En Çok Okunan Kitapların Listesi" },
 };
 
-struct PurgeBox
-{
-    const char *objectName;
-    const char16_t *text;
-};
-
-// In the order the tables are emptied.
-const PurgeBox purgeBoxes[] = {
-    { "purgeBooksBox", u"Kitap Listesini Sil" },
-    { "purgeMembersBox", u"Üye Kayıtarını Sil" },
-    { "purgeLoansBox", u"Üylelerdeki Kitap Litesini Sil" },
-    { "purgeArchiveBox", u"Arşiv Kayıtlarını Sil" },
-    { "purgeReadingsBox", u"İstatistik Kayıtlarını Sil" },
-};
-
 QString titleKey(SettingsWindow::ListTitle list)
 {
     return QString::number(int(list));
@@ -134,7 +114,7 @@ SettingsWindow::SettingsWindow(const QString &dataFolder, QWidget *parent)
     m_tabs->setObjectName(QStringLiteral("settingsTabs"));
     m_tabs->addTab(createGeneralTab(), QStringLiteral("İade Süresi / Yazdırma"));
     m_tabs->addTab(createTitlesTab(), QStringLiteral("Liste Başlıkları"));
-    m_purgeTab = createPurgeTab();
+    m_purgeTab = new PurgeTablesTab;
     m_tabs->addTab(m_purgeTab, QStringLiteral("Tablo Sil"));
     m_mailTab = new MailSettingsTab;
     m_tabs->addTab(m_mailTab, QStringLiteral("E-posta"));
@@ -229,46 +209,6 @@ QWidget *SettingsWindow::createTitlesTab()
         form->addRow(text(field.label), edit);
         m_titles[i++] = edit;
     }
-    return page;
-}
-
-QWidget *SettingsWindow::createPurgeTab()
-{
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet3"));
-    auto *layout = new QVBoxLayout(page);
-    int i = 0;
-    for (const PurgeBox &box : purgeBoxes) {
-        auto *check = new QCheckBox(text(box.text), page);
-        check->setObjectName(name(box.objectName));
-        layout->addWidget(check);
-        m_purgeBoxes[i++] = check;
-    }
-    m_progress = new QProgressBar(page);
-    m_progress->setObjectName(QStringLiteral("purgeProgress"));
-    m_progress->setRange(0, 100);
-    m_progress->setValue(0);
-    layout->addWidget(m_progress);
-
-    auto *selectAll = new QPushButton(QStringLiteral("Tümünü Seç"), page);
-    selectAll->setObjectName(QStringLiteral("BitBtn1"));
-    auto *selectNone = new QPushButton(QStringLiteral("Tümünü Bırak"), page);
-    selectNone->setObjectName(QStringLiteral("BitBtn2"));
-    m_purgeButton = new QPushButton(QStringLiteral("Seçili Kaydı Sil"), page);
-    m_purgeButton->setObjectName(QStringLiteral("BitBtn3"));
-    for (QPushButton *b : { selectAll, selectNone, m_purgeButton })
-        b->setAutoDefault(false);
-    connect(selectAll, &QPushButton::clicked, this, [this] { setAllPurgeBoxes(true); });
-    connect(selectNone, &QPushButton::clicked, this, [this] { setAllPurgeBoxes(false); });
-    connect(m_purgeButton, &QPushButton::clicked, this, guarded([this](bool) { purgeSelected(); }));
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(selectAll);
-    buttons->addWidget(selectNone);
-    buttons->addStretch();
-    buttons->addWidget(m_purgeButton);
-    layout->addLayout(buttons);
-    layout->addStretch();
     return page;
 }
 
@@ -465,67 +405,6 @@ void SettingsWindow::keyPressEvent(QKeyEvent *event)
 void SettingsWindow::updateCancelButton()
 {
     m_cancelButton->setEnabled(m_tabs->currentWidget() == m_purgeTab);
-}
-
-void SettingsWindow::setAllPurgeBoxes(bool checked)
-{
-    for (QCheckBox *box : m_purgeBoxes)
-        box->setChecked(checked);
-}
-
-void SettingsWindow::purgeSelected()
-{
-    const bool anyTicked = std::any_of(m_purgeBoxes.begin(), m_purgeBoxes.end(),
-        [](const QCheckBox *box) { return box->isChecked(); });
-    if (!anyTicked)
-        return;
-    const std::array<Dataset *, PurgeTableCount> datasets
-        = { m_purgeDatasets.books, m_purgeDatasets.members, m_purgeDatasets.loans,
-              m_purgeDatasets.archive, m_purgeDatasets.readings };
-    if (!dialogs().confirm(this, purgeQuestion(datasets)))
-        return;
-    for (int i = 0; i < PurgeTableCount; ++i) {
-        if (m_purgeBoxes[i]->isChecked())
-            purgeTable(datasets[i], m_purgeBoxes[i]->text());
-    }
-}
-
-QString SettingsWindow::purgeQuestion(const std::array<Dataset *, PurgeTableCount> &datasets)
-{
-    QString question
-        = QStringLiteral("Bu işlem seçili verileri kalici olarak silecek. Emin misiniz ?");
-    // A list narrowed by a search or a chosen member purges only what it shows: say so.
-    QStringList limited;
-    for (int i = 0; i < PurgeTableCount; ++i) {
-        if (!m_purgeBoxes[i]->isChecked() || !datasets[i])
-            continue;
-        const DatasetPurger::Scope scope = DatasetPurger::scope(*datasets[i]);
-        if (scope.isLimited()) {
-            limited.append(
-                QStringLiteral("• %1: liste sınırlı, tablodaki %2 kayıttan %3 kayıt silinecek.")
-                    .arg(QString(m_purgeBoxes[i]->text()).remove(QLatin1Char('&')))
-                    .arg(scope.stored)
-                    .arg(scope.held));
-        }
-    }
-    if (!limited.isEmpty())
-        question += QStringLiteral("\n\n") + limited.join(QLatin1Char('\n'));
-    return question;
-}
-
-void SettingsWindow::purgeTable(Dataset *dataset, const QString &what)
-{
-    if (!dataset)
-        throw std::logic_error(
-            QStringLiteral("No dataset given for \"%1\"").arg(what).toStdString());
-    // The bar is repainted between batches; clicks and keys wait until the purge is over,
-    // so neither a second purge nor a close can start in the middle of one.
-    DatasetPurger::purge(*dataset, [this](int done, int total) {
-        // An empty range would turn the bar into a busy indicator; an empty table shows 0%.
-        m_progress->setMaximum(std::max(total, 1));
-        m_progress->setValue(done);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
 }
 
 } // namespace belvira

@@ -3,6 +3,7 @@
 #include "autobackup.h"
 #include "isbnlookupsettings.h"
 #include "mailsettings.h"
+#include "purgetablestab.h"
 #include "servermove.h"
 #include "storeaddress.h"
 
@@ -13,13 +14,11 @@
 
 class QCheckBox;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
 namespace belvira {
 
-class Dataset;
 class AutoBackupGroup;
 class IsbnServersTab;
 class CatalogueSettingsTab;
@@ -50,14 +49,7 @@ public:
     };
 
     /** The main window's datasets the "Tablo Sil" tab empties, one per table. */
-    struct PurgeDatasets
-    {
-        Dataset *books = nullptr; ///< Liste
-        Dataset *members = nullptr; ///< Uyeler
-        Dataset *loans = nullptr; ///< Odunc
-        Dataset *archive = nullptr; ///< Zayi
-        Dataset *readings = nullptr; ///< OkumaSayisi
-    };
+    using PurgeDatasets = PurgeTablesTab::Datasets;
 
     static QString fileName() { return QStringLiteral("Settings.ini"); }
 
@@ -91,7 +83,7 @@ public:
     /** The "Katalog" tab, which runs the students' catalogue while the program runs. */
     CatalogueSettingsTab *catalogueTab() const { return m_catalogueTab; }
 
-    void setPurgeDatasets(const PurgeDatasets &datasets) { m_purgeDatasets = datasets; }
+    void setPurgeDatasets(const PurgeDatasets &datasets) { m_purgeTab->setDatasets(datasets); }
     /** Where "Sunucuya aktar" opens the server's stores (openServerStores unless set). */
     void setServerStoreOpener(ServerMove::StoreOpener open) { m_openServer = std::move(open); }
     /**
@@ -132,29 +124,20 @@ protected:
 
 private:
     static constexpr int TitleCount = 6;
-    static constexpr int PurgeTableCount = 5;
 
     QWidget *createGeneralTab();
     QWidget *createTitlesTab();
-    QWidget *createPurgeTab();
     void updateCancelButton();
-    void setAllPurgeBoxes(bool checked);
-    void purgeSelected(); // BitBtn3Click
-    void purgeTable(Dataset *dataset, const QString &what);
-    /** The question before a purge, with the count of each ticked list that is narrowed. */
-    QString purgeQuestion(const std::array<Dataset *, PurgeTableCount> &datasets);
 
     QString m_path;
     QString m_dataFolder;
-    PurgeDatasets m_purgeDatasets;
 
     QTabWidget *m_tabs = nullptr;
-    QWidget *m_purgeTab = nullptr;
+    PurgeTablesTab *m_purgeTab = nullptr;
     QLineEdit *m_loanPeriod = nullptr;
     QCheckBox *m_printDirectly = nullptr;
     QCheckBox *m_eventLog = nullptr;
     std::array<QLineEdit *, TitleCount> m_titles {};
-    std::array<QCheckBox *, PurgeTableCount> m_purgeBoxes {};
     MailSettingsTab *m_mailTab = nullptr;
     IsbnServersTab *m_isbnTab = nullptr;
     ServerSettingsTab *m_serverTab = nullptr;
@@ -163,10 +146,8 @@ private:
     ServerMove::StoreOpener m_openServer = openServerStores;
     std::function<bool()> m_beforeServerMove;
     AutoBackupGroup *m_backupGroup = nullptr;
-    QProgressBar *m_progress = nullptr;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
-    QPushButton *m_purgeButton = nullptr;
 };
 
 } // namespace belvira

@@ -41,6 +41,7 @@ public:
     QDate dateFromStore(const QVariant &value) const override;
     DbError storeError(const QString &nativeCode, const QString &text, bool write) const override;
     DbError tableCreationError(const QString &nativeCode, const QString &text) const override;
+    void requireCreateRight(Connection &connection) const override;
     /**
      * The session's user and schema (as the server names them, and quoted for SQL), for the
      * texts that tell what right the user lacks.
@@ -59,6 +60,10 @@ public:
     StoreCheck checkStore(const QSqlDatabase &db) const override;
     QString beginStatement(bool readOnly) const override;
     QString returningRowId() const override;
+    QStringList storeTables(Connection &connection) const override;
+    QStringList tableColumns(Connection &connection, const QString &table) const override;
+    QStringList tableNames(Connection &connection) const override;
+    QStringList columnNames(Connection &connection, const QString &table) const override;
 
     /**
      * A table or column name as the program spells it, for a name the server gives back in

@@ -35,6 +35,10 @@ public:
     StoreCheck checkStore(const QSqlDatabase &db) const override;
     QString beginStatement(bool readOnly) const override;
     QString groupedValue(const QString &column) const override;
+    QStringList storeTables(Connection &connection) const override;
+    QStringList tableColumns(Connection &connection, const QString &table) const override;
+    QStringList tableNames(Connection &connection) const override;
+    QStringList columnNames(Connection &connection, const QString &table) const override;
 
     /** The SQL expression that folds a text column the way turkishFold() folds text. */
     static QString foldedExpression(const QString &column);

@@ -132,7 +132,6 @@ private Q_SLOTS:
         if (!test::onTestServer())
             QSKIP("needs the test server (BELVIRA_TEST_SERVER)");
         test::TestStore server;
-        qputenv("PGPASSWORD", server.address().password.toUtf8());
         const Run run = runWithoutDisplay({ u"--data-dir"_s, m_folder.path(),
                                               u"--move-to-server"_s, server.address().toUrl() },
             m_home.path());

@@ -120,6 +120,7 @@ void MainWindow::updateStartPageRights()
         m_pages->start->setButtonAllowed(
             QString::fromUtf16(b.button), m_userControl->isGranted(QString::fromUtf16(b.right)));
     }
+    m_pages->start->setHoldsAllowed(m_userControl->isGranted(u"Ayirtmalar"_s));
 }
 
 void MainWindow::openFromStartPage(void (MainWindow::*open)())

@@ -175,6 +175,10 @@ QWidget *LendingPageForm::createLendGroup(QWidget *parent, LibraryData &data)
     lendButton
         = makeLargeButton(group, QStringLiteral("Button1"), QStringLiteral("Ödünç Kitap Ver"),
             QStringLiteral("Kitabı Ver"), QStringLiteral("Belirtilen kitabı üyeye ver"));
+    holdButton = makeLargeButton(group, QStringLiteral("BtnAyirt"), QStringLiteral("Ayırt"),
+        QStringLiteral("Kitabı Ayır"),
+        QStringLiteral("Rafta ya da ödünçteki kitabı bu üye için ayır"));
+    bottom->addWidget(holdButton, 0, Qt::AlignBottom);
     bottom->addWidget(lendButton, 0, Qt::AlignBottom);
     layout->addLayout(bottom);
     return group;

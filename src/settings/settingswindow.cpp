@@ -100,6 +100,7 @@ const PurgeBox purgeBoxes[] = {
     { "purgeLoansBox", u"Üylelerdeki Kitap Litesini Sil" },
     { "purgeArchiveBox", u"Arşiv Kayıtlarını Sil" },
     { "purgeReadingsBox", u"İstatistik Kayıtlarını Sil" },
+    { "purgeHoldsBox", u"Ayırtma Kayıtlarını Sil" },
 };
 
 QString titleKey(SettingsWindow::ListTitle list)
@@ -457,7 +458,7 @@ void SettingsWindow::purgeSelected()
         return;
     const std::array<Dataset *, PurgeTableCount> datasets
         = { m_purgeDatasets.books, m_purgeDatasets.members, m_purgeDatasets.loans,
-              m_purgeDatasets.archive, m_purgeDatasets.readings };
+              m_purgeDatasets.archive, m_purgeDatasets.readings, m_purgeDatasets.holds };
     if (!dialogs().confirm(this, purgeQuestion(datasets)))
         return;
     for (int i = 0; i < PurgeTableCount; ++i) {

@@ -54,6 +54,7 @@ public:
         Dataset *loans = nullptr; ///< Odunc
         Dataset *archive = nullptr; ///< Zayi
         Dataset *readings = nullptr; ///< OkumaSayisi
+        Dataset *holds = nullptr; ///< Ayirtma
     };
 
     static QString fileName() { return QStringLiteral("Settings.ini"); }
@@ -125,7 +126,7 @@ protected:
 
 private:
     static constexpr int TitleCount = 6;
-    static constexpr int PurgeTableCount = 5;
+    static constexpr int PurgeTableCount = 6;
 
     QWidget *createGeneralTab();
     QWidget *createTitlesTab();

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,25 @@ private Q_SLOTS:
         setTodayProvider([] { return QDate(2026, 3, 1); });
     }
     void cleanup() { setTodayProvider({}); }
+
+    // The settings window's purge empties the holds through a list of their own, leaving the
+    // other tables.
+    void purgeEmptiesTheHolds()
+    {
+        test::AppFixture f;
+        Connection &db = f.window().data().connection();
+        test::insertBook(db, "Liste", test::fullBook(1));
+        db.exec("INSERT INTO Uyeler (UyeNo, UyeAdi) VALUES (7, 'Ali')");
+        db.exec("INSERT INTO Ayirtma (DemirbasNo, UyeNo, Tarih, Durum) "
+                "VALUES ('0001', 7, '2026-02-27', 'hazir'), ('0001', 7, '2026-02-28', 'bitti')");
+        SettingsWindow *settings = f.window().runWindows().settings;
+        settings->findChild<QCheckBox *>("purgeHoldsBox")->setChecked(true);
+        f.dialogs().answer(QMessageBox::Yes);
+        settings->findChild<QPushButton *>("BitBtn3")->click();
+        QCOMPARE(count(f, "Ayirtma"), 0);
+        QCOMPARE(count(f, "Liste"), 1);
+        QCOMPARE(count(f, "Uyeler"), 1);
+    }
 
     void loanPeriodComesFromTheSettingsWindow_data()
     {

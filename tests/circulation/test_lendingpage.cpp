@@ -190,6 +190,9 @@ private Q_SLOTS:
         s.typeBook(s.returnBox(), "0005");
         s.idle();
         QVERIFY(hold->isEnabled());
+        // For a look at the page as the teacher sees it.
+        if (qEnvironmentVariableIsSet("BELVIRA_SCREENSHOTS"))
+            s.page->grab().save(qEnvironmentVariable("BELVIRA_SCREENSHOTS") + "/lending-hold.png");
         QTest::mouseClick(hold, Qt::LeftButton);
         QCOMPARE(s.dialogs.lastText(),
             QString("'Kuyucaklı Yusuf' kitabı \"Mehmet Can\" (7) için ayrıldı. Kitap geri "

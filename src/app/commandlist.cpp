@@ -43,6 +43,9 @@ constexpr CommandDef commandDefs[] = {
     { u"UyeDisaAktar", u"Liste Aktarma", u"Üye Listesini CSV Olarak Kaydet" },
     { u"OduncDisaAktar", u"Liste Aktarma", u"Ödünç Listesini CSV Olarak Kaydet" },
     { u"ArsivDisaAktar", u"Liste Aktarma", u"Arşiv Listesini CSV Olarak Kaydet" },
+    // The students' requests and the teacher's holds: accepted, declined, removed on the
+    // start page, placed on the lending page.
+    { u"Ayirtmalar", u"Üyelerdeki (Ödünç) Kitaplar", u"Ayırtmalar" },
 };
 } // namespace
 
@@ -66,7 +69,7 @@ QStringList CommandList::newCommandNames()
         QStringLiteral("GecikmeMektuplari"), QStringLiteral("KitapIceAktar"),
         QStringLiteral("UyeIceAktar"), QStringLiteral("KitapDisaAktar"),
         QStringLiteral("UyeDisaAktar"), QStringLiteral("OduncDisaAktar"),
-        QStringLiteral("ArsivDisaAktar") };
+        QStringLiteral("ArsivDisaAktar"), QStringLiteral("Ayirtmalar") };
 }
 
 QAction *CommandList::command(const QString &name) const

@@ -9,8 +9,11 @@
 #include "errorguard.h"
 #include "inifile.h"
 #include "leftmenupanel.h"
+#include "lendingpage.h"
 #include "librarydata.h"
 #include "mainwindow.h"
+
+#include "lendingpage.h"
 #include "schoolinfowindow.h"
 #include "settingswindow.h"
 #include "startpage.h"
@@ -120,6 +123,10 @@ void MainWindow::updateStartPageRights()
         m_pages->start->setButtonAllowed(
             QString::fromUtf16(b.button), m_userControl->isGranted(QString::fromUtf16(b.right)));
     }
+    // Holds are accepted on the start page and placed on the lending page under one command.
+    const bool holds = m_userControl->isGranted(u"Ayirtmalar"_s);
+    m_pages->start->setHoldsAllowed(holds);
+    m_pages->lending->setHoldsAllowed(holds);
 }
 
 void MainWindow::openFromStartPage(void (MainWindow::*open)())

@@ -59,6 +59,8 @@ void LendingPage::connectHandlers()
         guarded([this](auto &&...) { Button1Click(); }));
     connect(m_ui.returnButton, &QPushButton::clicked, this,
         guarded([this](auto &&...) { Button2Click(); }));
+    connect(m_ui.holdButton, &QPushButton::clicked, this,
+        guarded([this](auto &&...) { BtnAyirtClick(); }));
 }
 
 void LendingPage::setLoanPeriod(std::function<std::optional<int>()> period)
@@ -127,6 +129,14 @@ void LendingPage::showOrEmpty(const QList<DBText *> &labels, bool show)
     }
 }
 
+void LendingPage::setHoldsAllowed(bool allowed)
+{
+    m_holdsAllowed = allowed;
+    m_ui.holdButton->setVisible(allowed);
+    if (!allowed)
+        m_ui.holdButton->setEnabled(false);
+}
+
 void LendingPage::updateIdleState()
 {
     const bool bookAtLookup = caretAtLookup(m_ui.lendBox);
@@ -144,6 +154,8 @@ void LendingPage::updateIdleState()
     };
     enable(m_ui.lendButton, bookAtLookup && hasMember);
     enable(m_ui.returnButton, caretAtLookup(m_ui.returnBox));
+    enable(m_ui.holdButton,
+        m_holdsAllowed && hasMember && (bookAtLookup || caretAtLookup(m_ui.returnBox)));
     enable(m_ui.findMember, hasMember);
     enable(m_ui.clearLend, !m_ui.lendBox->text().isEmpty());
     enable(m_ui.clearReturn, !m_ui.returnBox->text().isEmpty());
@@ -381,6 +393,60 @@ void LendingPage::Button2Click()
                 .arg(title, ready->memberName)
                 .arg(ready->memberNo));
     }
+}
+
+void LendingPage::BtnAyirtClick()
+{
+    if (!m_holdsAllowed)
+        return;
+    // The book of the lending box when it is on the shelf, else the loan of the return box.
+    Dataset &query1 = m_data.query1();
+    Dataset &qOdunc = m_data.qOdunc();
+    Dataset *book = nullptr;
+    if (caretAtLookup(m_ui.lendBox) && archivecommands::hasCurrentBook(query1))
+        book = &query1;
+    else if (caretAtLookup(m_ui.returnBox) && archivecommands::hasCurrentBook(qOdunc))
+        book = &qOdunc;
+    if (!book) {
+        dialogs().beep();
+        return;
+    }
+    const std::optional<int> number = memberNumber();
+    if (!number)
+        return;
+    Dataset &qUye = m_data.qUye();
+    const bool onMember = qUye.isActive() && qUye.recNo() > 0
+        && !qUye.isNull(QStringLiteral("UyeNo"))
+        && qUye.asInteger(QStringLiteral("UyeNo")) == *number;
+    if (!onMember && !lookUpMember(false))
+        return;
+    const QString memberName = qUye.asString(QStringLiteral("UyeAdi"));
+    const QString bookNo = book->asString(QStringLiteral("DemirbasNo"));
+    const QString title = book->asString(QStringLiteral("KitapAdi"));
+    Holds holds(m_data.connection());
+    try {
+        holds.place(*number, bookNo);
+    } catch (const HoldRefused &refused) {
+        QString text = refused.message();
+        if (refused.reason() == HoldRefused::Reason::AlreadyAsked) {
+            text = QStringLiteral("'%1' kitabı \"%2\" adlı üye için zaten ayrılmış ya da "
+                                  "istenmiş.")
+                       .arg(title, memberName);
+        } else if (refused.reason() == HoldRefused::Reason::TooMany) {
+            text = QStringLiteral("\"%1\" adlı üyenin %2 açık ayırtması var; daha fazlası "
+                                  "ayrılamaz.")
+                       .arg(memberName)
+                       .arg(Holds::kMaxOpenPerMember);
+        }
+        dialogs().warning(window(), text);
+        return;
+    }
+    const QString where = book == &query1
+        ? QStringLiteral("Kitap rafta: ona verilmek üzere ayırın.")
+        : QStringLiteral("Kitap geri geldiğinde ona ayrılacak.");
+    dialogs().information(window(),
+        QStringLiteral("'%1' kitabı \"%2\" (%3) için ayrıldı. ").arg(title, memberName).arg(*number)
+            + where);
 }
 
 } // namespace belvira

@@ -61,6 +61,9 @@ public:
     /** The refusal of a due date while the loan period is empty or not a number. */
     static QString loanPeriodRefusalText();
 
+    /** Whether the user may place holds ("Ayırt" is shown); the rights decide. */
+    void setHoldsAllowed(bool allowed);
+
     /** Sets the lending date label to today. */
     void activate() override;
     /** The page's idle rules: detail labels, the due-date label, and the enabled controls. */
@@ -86,6 +89,11 @@ public Q_SLOTS:
     void Button1Click();
     /** "Kitabı Geri Al": asks, then takes the current loan back. Throws DbError. */
     void Button2Click();
+    /**
+     * "Ayırt": holds the book of the lending box (on the shelf: ready for the member) or of
+     * the return box (on loan: the member waits for it) for the typed member. Throws DbError.
+     */
+    void BtnAyirtClick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -111,6 +119,7 @@ private:
     std::function<std::optional<int>()> m_loanPeriod;
     std::function<void()> m_showMemberNote;
     bool m_leavingMemberBox = false;
+    bool m_holdsAllowed = true;
 
     LendingPageForm m_ui;
 };

@@ -175,7 +175,14 @@ QWidget *LendingPageForm::createLendGroup(QWidget *parent, LibraryData &data)
     lendButton
         = makeLargeButton(group, QStringLiteral("Button1"), QStringLiteral("Ödünç Kitap Ver"),
             QStringLiteral("Kitabı Ver"), QStringLiteral("Belirtilen kitabı üyeye ver"));
-    bottom->addWidget(lendButton, 0, Qt::AlignBottom);
+    // "Ayırt" stands over the lend button, as wide, so that the page keeps its width.
+    holdButton = makeButton(group, QStringLiteral("BtnAyirt"), QStringLiteral("Ayırt"),
+        QStringLiteral("Kitabı Ayır"),
+        QStringLiteral("Rafta ya da ödünçteki kitabı bu üye için ayır"));
+    auto actions = new QVBoxLayout;
+    actions->addWidget(holdButton);
+    actions->addWidget(lendButton);
+    bottom->addLayout(actions);
     layout->addLayout(bottom);
     return group;
 }

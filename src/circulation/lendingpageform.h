@@ -38,6 +38,7 @@ public:
     QLabel *lentOn = nullptr; ///< Label26
     QLabel *dueOn = nullptr; ///< Label27
     QPushButton *lendButton = nullptr; ///< Button1
+    QPushButton *holdButton = nullptr; ///< BtnAyirt
     QLineEdit *returnBox = nullptr; ///< Edit5
     QToolButton *clearReturn = nullptr; ///< SpeedButton3
     DBText *borrowerNumber = nullptr; ///< DBText14

@@ -57,7 +57,8 @@ QList<HelpSection> helpSections()
             "önizleme penceresi açılmadan doğrudan yazıcıya gönderilip gönderilmeyeceğini "
             "belirlersiniz. \"Liste Başlıkları\" sekmesinde yazdırılan listelerin "
             "başlıklarını değiştirirsiniz. \"Tablo Sil\" sekmesi seçtiğiniz tabloları (kitap "
-            "listesi, üyeler, üyelerdeki kitaplar, arşiv, istatistikler) tümüyle boşaltır; "
+            "listesi, üyeler, üyelerdeki kitaplar, arşiv, istatistikler, ayırtmalar) tümüyle "
+            "boşaltır; "
             "bu işlem geri alınamaz, önce mutlaka yedek alın. Örneğin yeni öğretim yılına "
             "yalnızca istatistik kayıtlarını silerek başlayabilirsiniz."_s },
         { u" DEMİRBAŞ KİTAP GİRİŞİ:"_s,

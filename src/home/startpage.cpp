@@ -90,6 +90,7 @@ StartPage::StartPage(LibraryData &data, QWidget *parent)
     m_loans = addCount(counts, 2, u"Ödünçteki kitaplar:"_s, u"StartLoansCount"_s);
     m_overdue = addCount(counts, 3, u"İade günü gelen ya da geçen:"_s, u"StartOverdueCount"_s);
     m_archive = addCount(counts, 4, u"Arşivdeki kitaplar:"_s, u"StartArchiveCount"_s);
+    m_openHolds = addCount(counts, 5, u"Açık ayırtmalar:"_s, u"StartHoldsCount"_s);
     counts->setColumnStretch(2, 1);
 
     auto backupBox = new QGroupBox(u" Yedekleme "_s, this);
@@ -214,6 +215,7 @@ void StartPage::refresh()
     m_loans->setText(QString::number(c.onLoan));
     m_overdue->setText(QString::number(c.overdue));
     m_archive->setText(QString::number(c.archived));
+    m_openHolds->setText(QString::number(c.openHolds));
     setTextColour(m_overdue, c.overdue > 0 ? dueRed : palette().color(QPalette::WindowText));
 
     m_holds->refresh();

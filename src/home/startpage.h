@@ -83,6 +83,7 @@ private:
     QLabel *m_loans = nullptr;
     QLabel *m_overdue = nullptr;
     QLabel *m_archive = nullptr;
+    QLabel *m_openHolds = nullptr;
     QLabel *m_lastBackup = nullptr;
     QLabel *m_backupFailure = nullptr;
     QLabel *m_guide = nullptr;

@@ -24,6 +24,9 @@ LibrarySummary::Counts LibrarySummary::counts(Connection &connection, const QDat
         = count(connection, QStringLiteral("SELECT COUNT(*) FROM Odunc WHERE VTarih <= :today"),
             { { QStringLiteral("today"), connection.dialect().dateToStore(today) } });
     c.archived = count(connection, QStringLiteral("SELECT COUNT(*) FROM Zayi"));
+    // "bitti" is the state of a request or hold that was lent, declined or removed.
+    c.openHolds = count(
+        connection, QStringLiteral("SELECT COUNT(*) FROM Ayirtma WHERE Durum <> 'bitti'"));
     return c;
 }
 

@@ -23,6 +23,7 @@ public:
         qint64 onLoan = 0; ///< Odunc
         qint64 overdue = 0; ///< Odunc rows due today or earlier, as the loans page draws them red
         qint64 archived = 0; ///< Zayi
+        qint64 openHolds = 0; ///< Ayirtma rows not ended: requests, holds, books kept ready
     };
 
     /** One reading record of a return (OkumaSayisi). */

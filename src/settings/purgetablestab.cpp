@@ -30,6 +30,7 @@ const PurgeBox purgeBoxes[] = {
     { "purgeLoansBox", u"Üylelerdeki Kitap Litesini Sil" },
     { "purgeArchiveBox", u"Arşiv Kayıtlarını Sil" },
     { "purgeReadingsBox", u"İstatistik Kayıtlarını Sil" },
+    { "purgeHoldsBox", u"Ayırtma Kayıtlarını Sil" },
 };
 
 } // namespace
@@ -87,7 +88,7 @@ void PurgeTablesTab::purgeSelected()
     if (!anyTicked)
         return;
     const std::array<Dataset *, TableCount> datasets = { m_datasets.books, m_datasets.members,
-        m_datasets.loans, m_datasets.archive, m_datasets.readings };
+        m_datasets.loans, m_datasets.archive, m_datasets.readings, m_datasets.holds };
     if (!dialogs().confirm(this, purgeQuestion(datasets)))
         return;
     for (int i = 0; i < TableCount; ++i) {

@@ -28,6 +28,7 @@ public:
         Dataset *loans = nullptr; ///< Odunc
         Dataset *archive = nullptr; ///< Zayi
         Dataset *readings = nullptr; ///< OkumaSayisi
+        Dataset *holds = nullptr; ///< Ayirtma
     };
 
     explicit PurgeTablesTab(QWidget *parent = nullptr);
@@ -35,7 +36,7 @@ public:
     void setDatasets(const Datasets &datasets) { m_datasets = datasets; }
 
 private:
-    static constexpr int TableCount = 5;
+    static constexpr int TableCount = 6;
 
     void setAllBoxes(bool checked);
     void purgeSelected(); // BitBtn3Click

@@ -233,8 +233,9 @@ private Q_SLOTS:
             (QStringList { "Arşiv Listesini CSV Olarak Kaydet", "Kitap Listesini CSV Olarak Kaydet",
                 "Kitapları CSV Dosyasından Al", "Ödünç Listesini CSV Olarak Kaydet",
                 "Üye Listesini CSV Olarak Kaydet", "Üyeleri CSV Dosyasından Al" }));
-        // With the labels, the member cards, the overdue letters and the six CSV commands.
-        QCOMPARE(commands, 25);
+        // With the labels, the member cards, the overdue letters, the six CSV commands and the
+        // holds.
+        QCOMPARE(commands, 26);
         QCOMPARE(granted, 1); // the first administrator's own right
     }
 

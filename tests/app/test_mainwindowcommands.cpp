@@ -99,6 +99,7 @@ private Q_SLOTS:
             << u"OduncDisaAktar"_s << exchange << u"Ödünç Listesini CSV Olarak Kaydet"_s;
         QTest::newRow("ArsivDisaAktar")
             << u"ArsivDisaAktar"_s << exchange << u"Arşiv Listesini CSV Olarak Kaydet"_s;
+        QTest::newRow("Ayirtmalar") << u"Ayirtmalar"_s << loans << u"Ayırtmalar"_s;
     }
     void commandList()
     {
@@ -110,9 +111,9 @@ private Q_SLOTS:
         MainWindow window(dir.path()); // nobody logged in yet
         auto list = window.findChild<QObject *>(u"ActionList2"_s);
         QVERIFY(list);
-        // The sixteen the program started with, the labels, cards and letters, and the six of
-        // the CSV lists.
-        QCOMPARE(list->findChildren<QAction *>().size(), 25);
+        // The sixteen the program started with, the labels, cards and letters, the six of
+        // the CSV lists and the holds.
+        QCOMPARE(list->findChildren<QAction *>().size(), 26);
         QAction *command = list->findChild<QAction *>(name);
         QVERIFY(command);
         QCOMPARE(command->property("category").toString(), category);

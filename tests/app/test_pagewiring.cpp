@@ -5,6 +5,7 @@
 #include "connection.h"
 #include "dataset.h"
 #include "dbedit.h"
+#include "holds.h"
 #include "librarydata.h"
 #include "mainmenu.h"
 #include "memberspage.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +42,27 @@ private Q_SLOTS:
         setTodayProvider([] { return QDate(2026, 3, 1); });
     }
     void cleanup() { setTodayProvider({}); }
+
+    // The settings window's purge empties the holds through a list of their own, leaving the
+    // other tables.
+    void purgeEmptiesTheHolds()
+    {
+        test::AppFixture f;
+        Connection &db = f.window().data().connection();
+        test::insertBook(db, "Liste", test::fullBook(1));
+        db.exec("INSERT INTO Uyeler (UyeNo, UyeAdi) VALUES (7, 'Ali'), (8, 'Ayşe')");
+        Holds holds(db);
+        holds.place(7, "0001");
+        holds.remove(holds.place(8, "0001"));
+        QCOMPARE(count(f, "Ayirtma"), 2);
+        SettingsWindow *settings = f.window().runWindows().settings;
+        settings->findChild<QCheckBox *>("purgeHoldsBox")->setChecked(true);
+        f.dialogs().answer(QMessageBox::Yes);
+        settings->findChild<QPushButton *>("BitBtn3")->click();
+        QCOMPARE(count(f, "Ayirtma"), 0);
+        QCOMPARE(count(f, "Liste"), 1);
+        QCOMPARE(count(f, "Uyeler"), 2);
+    }
 
     void loanPeriodComesFromTheSettingsWindow_data()
     {

@@ -58,7 +58,7 @@ private Q_SLOTS:
             << QStringList { "Segurana1", "Cadastrodeusuarios1", "Userprofiler1", "rocarsenha1",
                    "KitapEtiketleri", "UyeKartlari", "GecikmeMektuplari", "KitapIceAktar",
                    "UyeIceAktar", "KitapDisaAktar", "UyeDisaAktar", "OduncDisaAktar",
-                   "ArsivDisaAktar" };
+                   "ArsivDisaAktar", "Ayirtmalar" };
         QTest::newRow("user rows only")
             << "ayse" << QStringList { ":Men1", ":KitapListesi1", ":KayitEkle" } << none << false
             << QStringList { "Men1", "KitapListesi1", "KayitEkle" };

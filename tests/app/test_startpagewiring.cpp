@@ -1,12 +1,15 @@
 // The start page in the main window: shown while no page is, its buttons as the user's rights
 // say (again at a change of user), and a button that starts the program and opens its page.
 #include "appfixture.h"
+#include "holds.h"
+#include "librarydata.h"
 #include "page.h"
 #include "startpage.h"
 #include "testlogin.h"
 #include "userstore.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 
 using namespace belvira;
@@ -128,6 +131,70 @@ private Q_SLOTS:
         QCOMPARE(visibleButtons(w), visible);
         const auto note = w.startPage()->findChild<QLabel *>("startRightsNote");
         QCOMPARE(note->isHidden(), visible.contains("startLendingButton"));
+    }
+
+    // Accepting, declining and removing requests and holds is the command "Ayirtmalar": a user
+    // without it sees them listed but cannot act on them; the administrator is given it.
+    void holdButtonsFollowTheRight_data()
+    {
+        QTest::addColumn<QStringList>("userRows");
+        QTest::addColumn<QStringList>("profileRows");
+        QTest::addColumn<bool>("allowed");
+        const QStringList none;
+        QTest::newRow("no rights") << none << none << false;
+        QTest::newRow("other rights") << QStringList { "KitapAlVer", "Uyeler1" } << none << false;
+        QTest::newRow("the user's") << QStringList { "Ayirtmalar" } << none << true;
+        QTest::newRow("the profile's") << none << QStringList { "Ayirtmalar" } << true;
+    }
+    void holdButtonsFollowTheRight()
+    {
+        QFETCH(QStringList, userRows);
+        QFETCH(QStringList, profileRows);
+        QFETCH(bool, allowed);
+        QTemporaryDir dir;
+        ScriptedDialogs dialogs;
+        MainWindow w(dir.path());
+        Connection &db = w.data().connection();
+        db.exec("INSERT INTO Liste (DemirbasNo, KitapAdi) VALUES ('0001', 'Çalıkuşu')");
+        db.exec("INSERT INTO Uyeler (UyeNo, UyeAdi) VALUES (7, 'Ayşe Işık')");
+        const int number = Holds(db).request(7, "Ayşe Işık", "0001");
+        const auto pressable = [&w] {
+            w.startPage()->refresh();
+            w.startPage()->findChild<QListWidget *>("holdList")->setCurrentRow(0);
+            return w.startPage()->findChild<QPushButton *>("holdAccept")->isEnabled()
+                && w.startPage()->findChild<QPushButton *>("holdDecline")->isEnabled();
+        };
+        // The first administrator has the right.
+        QVERIFY(logIn(w, "Admin", "Vorek", Rights::Stored));
+        QVERIFY(w.userControl().isGranted("Ayirtmalar"));
+        QVERIFY(pressable());
+
+        UserStore &store = *w.userControl().store();
+        UserRow ayse;
+        ayse.id = 2;
+        ayse.name = "Ayşe";
+        ayse.login = "ayse";
+        ayse.storedPassword = w.userControl().encryptPassword("pw");
+        ayse.profile = 3;
+        store.insertUser(ayse);
+        store.insertProfile(3, "Öğrenciler");
+        for (const QString &name : userRows)
+            store.grantOnce(2, name);
+        for (const QString &name : profileRows)
+            store.grantOnce(3, name);
+        QVERIFY(logIn(w, "ayse", "pw", Rights::Stored));
+        QCOMPARE(pressable(), allowed);
+        // The request is listed either way.
+        const auto list = w.startPage()->findChild<QListWidget *>("holdList");
+        QCOMPARE(list->count(), 1);
+        QVERIFY2(list->item(0)->text().contains("Çalıkuşu"), qPrintable(list->item(0)->text()));
+        if (allowed) {
+            // The window is not shown here: clicked as a shortcut would.
+            w.startPage()->findChild<QPushButton *>("holdAccept")->click();
+            QCOMPARE(db.scalar("SELECT Durum FROM Ayirtma WHERE AyirtmaNo = :n", { { "n", number } })
+                         .toString(),
+                "hazir");
+        }
     }
 };
 

@@ -170,6 +170,71 @@ private Q_SLOTS:
                      { { "n", mehmet } }).toString(), QString("hazir"));
     }
 
+    void holdPlacedForAMember()
+    {
+        LendingSetup s;
+        auto hold = s.get<QPushButton>("BtnAyirt");
+        QCOMPARE(hold->text(), QString("Ayırt"));
+        const auto state = [&s](int member, const char *book) {
+            return s.fixture.data()
+                .connection()
+                .scalar("SELECT Durum FROM Ayirtma WHERE UyeNo = :m AND DemirbasNo = :b",
+                    { { "m", member }, { "b", QString(book) } })
+                .toString();
+        };
+        s.enterMember("7");
+        s.idle();
+        QVERIFY(!hold->isEnabled()); // a member, but no book
+
+        // A book on loan: Mehmet Can waits for it.
+        s.typeBook(s.returnBox(), "0005");
+        s.idle();
+        QVERIFY(hold->isEnabled());
+        // For a look at the page as the teacher sees it.
+        if (qEnvironmentVariableIsSet("BELVIRA_SCREENSHOTS"))
+            s.page->grab().save(qEnvironmentVariable("BELVIRA_SCREENSHOTS") + "/lending-hold.png");
+        QTest::mouseClick(hold, Qt::LeftButton);
+        QCOMPARE(s.dialogs.lastText(),
+            QString("'Kuyucaklı Yusuf' kitabı \"Mehmet Can\" (7) için ayrıldı. Kitap geri "
+                    "geldiğinde ona ayrılacak."));
+        QCOMPARE(state(7, "0005"), QString("ayrildi"));
+        // Twice for the same member and book: refused, nothing added.
+        QTest::mouseClick(hold, Qt::LeftButton);
+        QCOMPARE(s.dialogs.lastText(),
+            QString("'Kuyucaklı Yusuf' kitabı \"Mehmet Can\" adlı üye için zaten ayrılmış ya da "
+                    "istenmiş."));
+        QCOMPARE(s.fixture.data().connection().scalar("SELECT COUNT(*) FROM Ayirtma").toInt(), 1);
+
+        // A book on the shelf, kept for Ayşe Kaya: ready for her at once.
+        s.returnBox()->clear();
+        s.enterMember("12");
+        s.typeBook(s.lendBox(), "0001");
+        s.idle();
+        QVERIFY(hold->isEnabled());
+        QTest::mouseClick(hold, Qt::LeftButton);
+        QVERIFY2(s.dialogs.lastText().contains("Kitap rafta"), qPrintable(s.dialogs.lastText()));
+        QCOMPARE(state(12, "0001"), QString("hazir"));
+        QCOMPARE(s.fixture.data().connection().scalar("SELECT COUNT(*) FROM Ayirtma").toInt(), 2);
+    }
+
+    void holdButtonFollowsTheRight()
+    {
+        LendingSetup s;
+        auto hold = s.get<QPushButton>("BtnAyirt");
+        s.page->setHoldsAllowed(false);
+        s.enterMember("12");
+        s.typeBook(s.lendBox(), "0001");
+        s.idle();
+        QVERIFY(hold->isHidden());
+        QVERIFY(!hold->isEnabled());
+        s.page->BtnAyirtClick(); // a shortcut around the button places nothing either
+        QCOMPARE(s.fixture.data().connection().scalar("SELECT COUNT(*) FROM Ayirtma").toInt(), 0);
+        s.page->setHoldsAllowed(true);
+        s.idle();
+        QVERIFY(!hold->isHidden());
+        QVERIFY(hold->isEnabled());
+    }
+
     void lendAndReturnRoundTrip()
     {
         LendingSetup s;

@@ -1,5 +1,6 @@
 // The start page over a library with known contents: its figures, its two short lists, the
 // sentences for a library that has lent nothing yet and what it says about the last backup.
+#include "holds.h"
 #include "lendingfixture.h"
 #include "scripteddialogs.h"
 #include "startpage.h"
@@ -89,6 +90,14 @@ private Q_SLOTS:
         QCOMPARE(text(page, "StartLoansCount"), QStringLiteral("6"));
         QCOMPARE(text(page, "StartOverdueCount"), QStringLiteral("3")); // -3, -1 and today
         QCOMPARE(text(page, "StartArchiveCount"), QStringLiteral("2"));
+        QCOMPARE(text(page, "StartHoldsCount"), QStringLiteral("0"));
+        // Open requests and holds are counted; one removed is not.
+        Holds holds(f.data().connection());
+        holds.place(1, QStringLiteral("0001"));
+        holds.request(2, QStringLiteral("Ömer Çelik"), QStringLiteral("0030"));
+        holds.remove(holds.place(3, QStringLiteral("0002")));
+        page.refresh();
+        QCOMPARE(text(page, "StartHoldsCount"), QStringLiteral("2"));
         QVERIFY(isRed(page, "StartOverdueCount"));
         QVERIFY(!isRed(page, "StartLoansCount"));
         QCOMPARE(text(page, "startSchoolLabel"), QStringLiteral("Atatürk İlkokulu"));

@@ -26,7 +26,7 @@ struct TableSetup
     QStringList sql;
 };
 
-// The five tables in the order they are emptied, with the main window's queries over them.
+// The six tables in the order they are emptied, with the main window's queries over them.
 const TableSetup tables[] = {
     { "Liste", "purgeBooksBox", { u"Select * From Liste"_qs, u"Order By DemirbasNo"_qs } },
     { "Uyeler", "purgeMembersBox", { u"Select * From Uyeler"_qs, u"Order By UyeNo"_qs } },
@@ -34,8 +34,9 @@ const TableSetup tables[] = {
     { "Zayi", "purgeArchiveBox", { u"Select * From Zayi"_qs, u"Order By DemirbasNo"_qs } },
     { "OkumaSayisi", "purgeReadingsBox",
         { u"Select * From OkumaSayisi"_qs, u"Order By OgrenciNo"_qs } },
+    { "Ayirtma", "purgeHoldsBox", { u"Select * From Ayirtma"_qs, u"Order By AyirtmaNo"_qs } },
 };
-constexpr int tableCount = 5;
+constexpr int tableCount = 6;
 
 } // namespace
 
@@ -99,6 +100,12 @@ private:
             m_db->exec(u"INSERT INTO OkumaSayisi (OgrenciNo, KitapAdi) VALUES (:n, :k)"_qs,
                 { { u"n"_qs, n % 3 + 1 }, { u"k"_qs, u"Kitap %1"_qs.arg(n) } });
         }
+        for (int n = 1; n <= 3; ++n) {
+            m_db->exec(u"INSERT INTO Ayirtma (DemirbasNo, UyeNo, Tarih, Durum) "
+                       "VALUES (:k, :n, :t, 'ayrildi')"_qs,
+                { { u"k"_qs, u"%1"_qs.arg(n + 4, 4, 10, QLatin1Char('0')) }, { u"n"_qs, n },
+                    { u"t"_qs, QDate(2026, 12, n) } });
+        }
         tx.commit();
     }
 
@@ -127,7 +134,7 @@ private Q_SLOTS:
         }
         m_window = std::make_unique<SettingsWindow>(m_dir->path());
         m_window->setPurgeDatasets({ m_datasets[0].get(), m_datasets[1].get(), m_datasets[2].get(),
-            m_datasets[3].get(), m_datasets[4].get() });
+            m_datasets[3].get(), m_datasets[4].get(), m_datasets[5].get() });
         m_window->show();
     }
     void cleanup()
@@ -154,6 +161,7 @@ private Q_SLOTS:
         QCOMPARE(stored(2), 2);
         QCOMPARE(stored(3), 2);
         QCOMPARE(stored(4), 0);
+        QCOMPARE(stored(5), 3); // the holds stay unless their box is ticked
         QCOMPARE(dataset(0).recordCount(), 0);
         QCOMPARE(dataset(1).recordCount(), 3);
         QCOMPARE(dataset(4).recordCount(), 0);
@@ -169,11 +177,25 @@ private Q_SLOTS:
         QTest::mouseClick(m_window->findChild<QPushButton *>(u"BitBtn1"_qs), Qt::LeftButton);
         clickPurge();
         QCOMPARE(deletionOrder(),
-            QStringList({ u"Liste"_qs, u"Uyeler"_qs, u"Odunc"_qs, u"Zayi"_qs, u"OkumaSayisi"_qs }));
+            QStringList({ u"Liste"_qs, u"Uyeler"_qs, u"Odunc"_qs, u"Zayi"_qs, u"OkumaSayisi"_qs,
+                u"Ayirtma"_qs }));
         for (int t = 0; t < tableCount; ++t) {
             QCOMPARE(stored(t), 0);
             QCOMPARE(dataset(t).recordCount(), 0);
         }
+    }
+
+    void holdsAloneGo()
+    {
+        tick(5);
+        clickPurge();
+        QCOMPARE(deletionOrder(), QStringList({ u"Ayirtma"_qs }));
+        QCOMPARE(stored(5), 0);
+        QCOMPARE(dataset(5).recordCount(), 0);
+        for (int t = 0; t < 5; ++t)
+            QVERIFY(stored(t) > 0);
+        QCOMPARE(m_window->findChild<QCheckBox *>(u"purgeHoldsBox"_qs)->text(),
+            u"Ayırtma Kayıtlarını Sil"_qs);
     }
 
     void selectAllAndNone()
@@ -197,7 +219,7 @@ private Q_SLOTS:
         clickPurge();
         QCOMPARE(m_dialogs->texts().size(), 1);
         QVERIFY(deletionOrder().isEmpty());
-        const int expected[] = { 4, 3, 2, 2, 5 };
+        const int expected[] = { 4, 3, 2, 2, 5, 3 };
         for (int t = 0; t < tableCount; ++t) {
             QCOMPARE(stored(t), expected[t]);
             QCOMPARE(dataset(t).recordCount(), expected[t]);

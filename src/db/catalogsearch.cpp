@@ -127,7 +127,7 @@ QString orderedPage(const Connection &connection, const QStringList &words, bool
     const auto arm = [&](const QString &table, bool loans) -> QString {
         const Match m = match(connection, words, table);
         const QString along = !connection.isServer() && manyMatch
-            ? QStringLiteral(" INDEXED BY ix_%1_KitapAdi_order").arg(table)
+            ? QStringLiteral(" INDEXED BY ix_%1_KitapAdi_tr").arg(table)
             : QString();
         return QStringLiteral("SELECT %1, %2 AS sira FROM %3%4%5")
             .arg(bookColumns(loans), order, table, along,

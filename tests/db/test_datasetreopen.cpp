@@ -145,7 +145,7 @@ private Q_SLOTS:
         loans.close();
         loans.addCalculatedField({ QStringLiteral("Iki"), FieldType::Integer, 0, true });
         loans.open();
-        QCOMPARE(loans.fieldCount(), 17);
+        QCOMPARE(loans.fieldCount(), 18); // the loan, the book with its ISBN, Fark and Iki
         QVERIFY(loans.value(QStringLiteral("Iki")).isNull());
     }
 

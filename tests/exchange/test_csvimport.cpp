@@ -287,7 +287,7 @@ private Q_SLOTS:
                "ayrılmış sütunlar yok.";
         const QString bookColumns
             = "Bilinen sütun başlıkları: D.baş No, Kitabın Adı, Yazarı, "
-              "Çeviren, Türü, Cilt S., Adet, B. Yılı, Fiyatı, Ebatları, Sayfası";
+              "Çeviren, Türü, Cilt S., Adet, B. Yılı, Fiyatı, Ebatları, Sayfası, ISBN";
         QTest::newRow("a header that names no known column")
             << QString("Kod;Başlık;Müellif\n1;Çalıkuşu;Reşat Nuri\n").toUtf8() << true
             << "Dosyanın ilk satırındaki başlıklarda 'D.baş No' sütunu yok; bu sütun olmadan "

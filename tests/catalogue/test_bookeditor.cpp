@@ -1,6 +1,7 @@
 #include "bookeditor.h"
 #include "connection.h"
 #include "dbedit.h"
+#include "editorfixture.h"
 #include "isbnfield.h"
 #include "keyinput.h"
 #include "librarydata.h"
@@ -18,59 +19,8 @@ using namespace belvira;
 using test::pressKey;
 using test::typeKeys;
 
-namespace {
-
-/** The editor, shown and active, on a library of three full books. */
-struct EditorFixture
-{
-    QTemporaryDir dir;
-    std::unique_ptr<LibraryData> data;
-    std::unique_ptr<BookEditor> editor;
-    test::ScriptedDialogs dialogs;
-
-    explicit EditorFixture(int books = 3)
-    {
-        data = std::make_unique<LibraryData>(dir.path());
-        for (int n = 1; n <= books; ++n)
-            test::insertBook(data->connection(), "Liste", test::fullBook(n));
-        data->openShared();
-        editor = std::make_unique<BookEditor>(data->query1());
-    }
-    bool show()
-    {
-        editor->show();
-        editor->activateWindow();
-        // Active for the widgets too, so that focus changes send their events.
-        return QTest::qWaitFor([this] { return QApplication::activeWindow() == editor.get(); });
-    }
-
-    Dataset &query1() { return data->query1(); }
-    DBEdit *field(const char *column) const { return editor->fieldEdit(column); }
-    QToolButton *button(int n) const
-    {
-        return editor->findChild<QToolButton *>(QString("ToolButton%1").arg(n));
-    }
-    void click(int n) { QTest::mouseClick(button(n), Qt::LeftButton); }
-    QVariant stored(const char *column, const QString &where)
-    {
-        return data->connection().scalar(
-            QString("SELECT %1 FROM Liste WHERE %2").arg(column, where));
-    }
-    int storedCount() { return data->connection().scalar("SELECT COUNT(*) FROM Liste").toInt(); }
-    /** Replaces a field's text by typing, as a user who selected it all would. */
-    void retype(const char *column, const QString &keys)
-    {
-        DBEdit *edit = field(column);
-        edit->setFocus();
-        edit->selectAll();
-        typeKeys(edit, keys);
-    }
-};
-
-const QStringList Columns = { "DemirbasNo", "KitapAdi", "Yazari", "Ceviren", "BasimYeri", "Sayfa",
-    "CiltSayisi", "Adet", "BasimYili", "Fiyat", "Ebat" };
-
-} // namespace
+using test::Columns;
+using test::EditorFixture;
 
 class TestBookEditor : public QObject
 {
@@ -147,76 +97,6 @@ private Q_SLOTS:
         QVERIFY(f.show());
         QVERIFY(edit->hasFocus());
         QCOMPARE(f.field("Fiyat")->palette().color(QPalette::Base), QColor(Qt::white));
-    }
-
-    void isbnIsCheckedAndKeptAsIsbn13_data()
-    {
-        QTest::addColumn<QString>("keys");
-        QTest::addColumn<QString>("stored"); // empty: refused, the row keeps its ISBN
-        QTest::newRow("ISBN-13 scanned") << "9789750803192"
-                                         << "9789750803192";
-        QTest::newRow("ISBN-13 with hyphens") << "978-0-306-40615-7"
-                                              << "9780306406157";
-        QTest::newRow("ISBN-10 with spaces") << "0 306 40615 2"
-                                             << "9780306406157";
-        QTest::newRow("ISBN-10 ending in X") << "0-8044-2957-X"
-                                             << "9780804429573";
-        QTest::newRow("wrong check digit") << "9789750803193"
-                                           << "";
-        QTest::newRow("too short") << "97897508"
-                                   << "";
-    }
-    void isbnIsCheckedAndKeptAsIsbn13()
-    {
-        QFETCH(QString, keys);
-        QFETCH(QString, stored);
-        EditorFixture f;
-        QVERIFY(f.show());
-        const QString before = f.query1().asString("ISBN");
-        auto *isbn = f.editor->findChild<QLineEdit *>("EditISBN");
-        QVERIFY(isbn);
-        QCOMPARE(isbn->text(), before);
-        isbn->setFocus();
-        isbn->selectAll();
-        typeKeys(isbn, keys);
-        f.click(4); // Kaydet
-        if (stored.isEmpty()) {
-            QCOMPARE(f.dialogs.texts().size(), 1);
-            QVERIFY2(
-                f.dialogs.texts().first().contains("ISBN"), qPrintable(f.dialogs.texts().first()));
-            QVERIFY(isbn->hasFocus());
-            QCOMPARE(isbn->text(), keys); // kept to be corrected
-            QCOMPARE(f.stored("ISBN", "DemirbasNo = '0001'").toString(), before);
-            // Corrected, it is written.
-            isbn->selectAll();
-            typeKeys(isbn, "9789750719387");
-            f.click(4);
-            QCOMPARE(f.stored("ISBN", "DemirbasNo = '0001'").toString(), QString("9789750719387"));
-            return;
-        }
-        QVERIFY2(f.dialogs.texts().isEmpty(), qPrintable(f.dialogs.texts().join('|')));
-        QCOMPARE(isbn->text(), stored);
-        QCOMPARE(f.stored("ISBN", "DemirbasNo = '0001'").toString(), stored);
-    }
-
-    void isbnFollowsTheRowAndCanBeEmptied()
-    {
-        EditorFixture f;
-        QVERIFY(f.show());
-        auto *isbn = f.editor->findChild<QLineEdit *>("EditISBN");
-        QCOMPARE(isbn->text(), f.query1().asString("ISBN"));
-        f.click(9); // next row
-        QCOMPARE(isbn->text(), test::fullBook(2).value("ISBN").toString());
-        isbn->setFocus();
-        isbn->selectAll();
-        QTest::keyClick(isbn, Qt::Key_Delete);
-        QTest::keyClick(isbn, Qt::Key_Return);
-        QVERIFY(f.dialogs.texts().isEmpty());
-        f.click(4);
-        QVERIFY(f.stored("ISBN", "DemirbasNo = '0002'").isNull());
-        // Letters other than the X of an ISBN-10 cannot be typed at all.
-        typeKeys(isbn, "97a8");
-        QCOMPARE(isbn->text(), QString("978"));
     }
 
     void zeroFillOnLeavingTheNumber_data()

@@ -12,6 +12,7 @@ namespace belvira {
 
 namespace {
 constexpr int kBlockRows = 64;
+constexpr int kPlaceAttempts = 4; ///< reads of a row's place while others change the list
 constexpr int kMaxReadAhead = 64; ///< blocks read at once while a list is walked from start to end
 constexpr std::size_t kMaxBlocks = 192; ///< about 12,000 rows held at most
 
@@ -347,6 +348,34 @@ const DatasetRow &RowWindow::row(int index)
 
 std::optional<int> RowWindow::positionOf(qint64 rowId)
 {
+    // Another program may add or remove rows at any moment, the row itself among them: a
+    // place is only given once the row read there is this row, so that a book looked up is
+    // the book shown (and lent, or edited). A row gone meanwhile has no place.
+    for (int attempt = 0; attempt < kPlaceAttempts; ++attempt) {
+        if (attempt > 0)
+            invalidate();
+        const std::optional<int> counted = rowsBefore(rowId);
+        if (!counted)
+            return std::nullopt;
+        const int at = *counted;
+        if (row(at).rowId == rowId)
+            return at;
+        // Rows before it came or went between the count and the read of its block: the
+        // block, read in one statement, shows where the row stands among its neighbours.
+        const auto block = m_blocks.find(at / kBlockRows);
+        if (block == m_blocks.end())
+            continue;
+        const std::vector<DatasetRow> &rows = block->second.rows;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].rowId == rowId)
+                return block->first * kBlockRows + int(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> RowWindow::rowsBefore(qint64 rowId)
+{
     const Dialect &dialect = m_connection.dialect();
     const QString id = dialect.rowIdName();
     QVariantMap params = allParams();
@@ -378,17 +407,9 @@ std::optional<int> RowWindow::positionOf(qint64 rowId)
                   .arg(key, idBefore);
     }
     q.finish();
-    const QString countBefore = QStringLiteral("SELECT COUNT(*) FROM ") + m_table
-        + whereClause(before);
-    // Another program may have added or removed rows since this window counted or read its
-    // blocks: the place is only given once the row read there is this row, so that a book
-    // looked up is the book shown (and lent, or edited).
-    int at = m_connection.scalar(countBefore, params).toInt();
-    for (int attempt = 0; attempt < 3 && row(at).rowId != rowId; ++attempt) {
-        invalidate();
-        at = m_connection.scalar(countBefore, params).toInt();
-    }
-    return at;
+    return m_connection
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + m_table + whereClause(before), params)
+        .toInt();
 }
 
 std::optional<qint64> RowWindow::firstMatching(const QString &condition, const QVariantMap &params)

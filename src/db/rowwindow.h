@@ -99,6 +99,8 @@ private:
     QString orderClause(bool reversed) const;
     QVariantMap allParams() const;
     QString orderKeyExpression() const;
+    /** The rows now before that row in the order; nothing when it is not among the rows. */
+    std::optional<int> rowsBefore(qint64 rowId);
     bool orderDescending() const;
     void fetch(int firstBlock, int blocks);
     std::vector<DatasetRow> readRows(const QString &sql, const QVariantMap &params) const;

@@ -23,6 +23,10 @@ namespace belvira {
 
 namespace {
 const char *const kJson = "application/json; charset=utf-8";
+/** How often the store's stamp is looked at: a change at the desk shows within about this. */
+constexpr std::chrono::milliseconds kWatchInterval(250);
+/** At most this much of search answers is kept (a page of 50 books is about 15 KB). */
+constexpr std::size_t kAnswerBytes = 8 * 1024 * 1024;
 
 void setJson(httplib::Response &res, int status, const QByteArray &body)
 {
@@ -69,16 +73,48 @@ CatalogueService::CatalogueService(const Options &options)
     : m_options(options)
     , m_server(std::make_unique<httplib::Server>())
     , m_holdLimit(options.holdsPerMinute, std::chrono::seconds(60))
+    , m_answers(kAnswerBytes)
 {
     initPageResources();
     m_workers = std::make_unique<StoreWorkers>(
         options.dataFolder, options.store, qMax(1, options.storeConnections));
     // The word index is made, and on SQLite filled afresh, once per start.
     m_workers->run([](Connection &c) { CatalogueSearch::prepare(c); });
+    m_watch = std::make_unique<StoreWorkers>(options.dataFolder, options.store, 1);
+    m_watcher = std::thread(&CatalogueService::watchStore, this);
     routes();
 }
 
-CatalogueService::~CatalogueService() = default;
+CatalogueService::~CatalogueService()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_watchMutex);
+        m_watchStopping = true;
+    }
+    m_watchWake.notify_all();
+    m_watcher.join();
+}
+
+void CatalogueService::watchStore()
+{
+    QByteArray last;
+    std::unique_lock<std::mutex> lock(m_watchMutex);
+    while (!m_watchStopping) {
+        lock.unlock();
+        QByteArray stamp;
+        try {
+            m_watch->run([&stamp](Connection &c) { stamp = c.storeStamp(); });
+        } catch (const DbError &e) {
+            qWarning("katalog: %s", qUtf8Printable(e.message()));
+        }
+        // Changed, or a store that cannot tell: the answers are worked out again.
+        if (stamp.isEmpty() || stamp != last)
+            m_answers.clear();
+        last = stamp;
+        lock.lock();
+        m_watchWake.wait_for(lock, kWatchInterval, [this] { return m_watchStopping; });
+    }
+}
 
 bool CatalogueService::bind(QString *error)
 {
@@ -210,15 +246,27 @@ void CatalogueService::books(const httplib::Request &req, httplib::Response &res
             return;
         }
     }
+    const QString key = QString::number(page) + QLatin1Char(' ') + *text;
+    const AnswerCache::Lookup kept = m_answers.find(key);
+    if (kept.answer) {
+        setJson(res, 200, *kept.answer);
+        return;
+    }
     CataloguePage found;
     try {
         m_workers->run([&](Connection &c) { found = CatalogueSearch::search(c, *text, page); });
     } catch (const DbError &e) {
+        m_answers.giveUp(key, kept.generation);
         qWarning("katalog: %s", qUtf8Printable(e.message()));
         setJson(res, 503, cataloguejson::error(QStringLiteral("Katalog şu an okunamıyor; biraz sonra yeniden deneyin.")));
         return;
+    } catch (...) {
+        m_answers.giveUp(key, kept.generation);
+        throw;
     }
-    setJson(res, 200, cataloguejson::page(found, page));
+    const QByteArray body = cataloguejson::page(found, page);
+    m_answers.keep(key, body, kept.generation);
+    setJson(res, 200, body);
 }
 
 void CatalogueService::showcase(httplib::Response &res)
@@ -286,6 +334,8 @@ void CatalogueService::hold(const httplib::Request &req, httplib::Response &res)
         setJson(res, 503, cataloguejson::error(QStringLiteral("İstek kaydedilemedi; biraz sonra yeniden deneyin.")));
         return;
     }
+    // The book's count of requests is in the answers kept.
+    m_answers.clear();
     setJson(res, 201,
         cataloguejson::answer(QStringLiteral("istendi"),
             QStringLiteral("İsteğiniz öğretmene iletildi. Kitap ayrıldığında size söylenecek.")));

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "answercache.h"
 #include "ratelimiter.h"
 #include "storeaddress.h"
 
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace httplib {
 class Server;
@@ -25,6 +28,11 @@ class StoreWorkers;
  * request for a book (POST /api/ayirt). Answers carry no member's data; every answer has a
  * Content-Security-Policy and nosniff; bodies over 4 KB are refused; an address may ask for
  * books ten times a minute.
+ *
+ * Search answers are kept while the store does not change (AnswerCache): a connection of its
+ * own looks at the store's stamp a few times a second and forgets them when it moved; a store
+ * that cannot tell has them worked out again at each look. A request for a book forgets them
+ * at once.
  */
 class CatalogueService
 {
@@ -59,7 +67,13 @@ private:
     Options m_options;
     std::unique_ptr<httplib::Server> m_server;
     std::unique_ptr<StoreWorkers> m_workers;
+    std::unique_ptr<StoreWorkers> m_watch; ///< the store's stamp, on a connection of its own
+    std::thread m_watcher;
+    std::mutex m_watchMutex;
+    std::condition_variable m_watchWake;
+    bool m_watchStopping = false;
     RateLimiter m_holdLimit;
+    AnswerCache m_answers;
     int m_port = 0;
     std::atomic<bool> m_serving { false };
     std::atomic<bool> m_stopRequested { false };
@@ -68,6 +82,7 @@ private:
     qint64 m_showcaseTime = 0;
 
     void routes();
+    void watchStore();
     void books(const httplib::Request &req, httplib::Response &res);
     void showcase(httplib::Response &res);
     void hold(const httplib::Request &req, httplib::Response &res);

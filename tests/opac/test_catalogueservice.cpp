@@ -380,6 +380,40 @@ private Q_SLOTS:
         QCOMPARE(numbers(json(f->client().Get(query("omer hikaye")))), QStringList { "0010" });
     }
 
+    void answersFollowTheDesktop()
+    {
+        // The same search asked again is answered from what was kept, until the desk
+        // changes the store: a lend and an edit then show without a restart.
+        auto first = [this](const char *text) {
+            return json(f->client().Get(query(text))).value("kitaplar").toArray().at(0).toObject();
+        };
+        QCOMPARE(first("cali").value("durum").toString(), "rafta");
+        QCOMPARE(first("cali").value("durum").toString(), "rafta");
+        f->library.begin();
+        f->library.exec("INSERT INTO Odunc (OgrenciNo, OgrenciAdi, ATarih, VTarih, DemirbasNo, KitapAdi) "
+                        "SELECT 7, 'Ayşe Işık', :a, :v, DemirbasNo, KitapAdi FROM Liste WHERE DemirbasNo = '0001'",
+            { { "a", f->library.dialect().dateToStore(QDate(2026, 12, 10)) },
+                { "v", f->library.dialect().dateToStore(QDate(2026, 12, 25)) } });
+        f->library.exec("DELETE FROM Liste WHERE DemirbasNo = '0001'");
+        f->library.commit();
+        QTRY_COMPARE(first("cali").value("durum").toString(), QStringLiteral("ödünçte"));
+        QCOMPARE(first("cali").value("iadeTarihi").toString(), "2026-12-25");
+        f->library.exec("UPDATE Liste SET Sayfa = 97 WHERE DemirbasNo = '0006'");
+        QTRY_COMPARE(first("dede").value("sayfaSayisi").toInt(), 97);
+    }
+
+    void ownRequestShowsAtOnce()
+    {
+        auto count = [this] {
+            return json(f->client().Get(query("dede"))).value("kitaplar").toArray().at(0).toObject()
+                .value("ayirtmaSayisi").toInt();
+        };
+        QCOMPARE(count(), 0);
+        QCOMPARE(post(R"({"uyeNo":7,"uyeAdi":"Ayşe Işık","demirbasNo":"0006"})")->status, 201);
+        // No wait for the store's next look: the student sees the request in the next answer.
+        QCOMPARE(count(), 1);
+    }
+
     void desktopHoldingTheStore()
     {
         // The program is in the middle of a lend: searches go on, and a request waits for

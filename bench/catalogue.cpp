@@ -3,6 +3,7 @@
 #include "connection.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -96,6 +97,20 @@ QString person(Rng &rng)
     return rng.pick(kFirstNames) + QLatin1Char(' ') + rng.pick(kLastNames);
 }
 
+/** The text as a phone keyboard without Turkish letters types it. */
+QString plainLetters(const QString &text)
+{
+    static const QString turkish = QStringLiteral("çğıöşüâîûÇĞİÖŞÜÂÎÛ");
+    static const QString plain = QStringLiteral("cgiosuaiuCGIOSUAIU");
+    QString out = text;
+    for (QChar &c : out) {
+        const qsizetype at = turkish.indexOf(c);
+        if (at >= 0)
+            c = plain.at(at);
+    }
+    return out;
+}
+
 void run(QSqlQuery &q)
 {
     if (!q.exec())
@@ -176,6 +191,28 @@ void generateCatalogue(Connection &connection, const CatalogueSize &size, unsign
         run(reading);
     }
     tx.commit();
+}
+
+QStringList catalogueQueries(unsigned seed)
+{
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    QStringList words = kWords + kFirstNames + kLastNames;
+    QStringList queries;
+    for (const QString &word : words) {
+        for (int letters = 1; letters <= std::min<int>(6, int(word.size())); ++letters) {
+            const QString typed = turkish.toLower(word.left(letters));
+            queries << typed << plainLetters(typed);
+            if (letters == 3)
+                queries << turkish.toUpper(typed) << plainLetters(turkish.toUpper(typed));
+        }
+    }
+    Rng rng { std::mt19937(seed) };
+    for (int i = 0; i < 200; ++i) {
+        const QString second = rng.pick(words);
+        queries << turkish.toLower(rng.pick(words) + QLatin1Char(' ') + second.left(1 + rng(4)));
+    }
+    queries.removeDuplicates();
+    return queries;
 }
 
 } // namespace belvira::bench

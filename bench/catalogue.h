@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace belvira {
 class Connection;
@@ -23,5 +24,12 @@ struct CatalogueSize
  * loans and reading records. One transaction, one prepared statement per table.
  */
 void generateCatalogue(Connection &connection, const CatalogueSize &size, unsigned seed = 42);
+
+/**
+ * What students type into the search of that catalogue, as sent: each word of its titles and
+ * names cut after one to six letters, with and without Turkish letters and in capitals, and
+ * two-word queries — several hundred different texts.
+ */
+QStringList catalogueQueries(unsigned seed = 7);
 
 } // namespace belvira::bench

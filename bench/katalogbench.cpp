@@ -1,5 +1,7 @@
 // The students' catalogue under load: belvira-katalog on a synthetic catalogue (100,000 books
-// unless a count is given), 50 connections of wrk sending Turkish queries for 20 s.
+// unless a count is given), 50 connections of wrk sending Turkish queries for 20 s: each
+// request a query drawn at random from several hundred that students type (catalogueQueries),
+// a tenth of them for the second page.
 // Goals: p99 under 50 ms and the service under 60 MB at 100,000 books; p99 under 150 ms at
 // 1,000,000. Reports the figures; never passes or fails.
 #include "benchutil.h"
@@ -15,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QThread>
 #include <cstdio>
 
@@ -92,10 +95,29 @@ int main(int argc, char *argv[])
     report(QStringLiteral("service start with its word index built %1").arg(size), double(started.elapsed()), "ms");
     report(QStringLiteral("service memory after start %1").arg(size), statusMb(service.processId(), "VmRSS"), "MB");
 
+    const QStringList queries = catalogueQueries();
+    QFile script(QDir(dir.path()).filePath(QStringLiteral("queries.lua")));
+    if (!script.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(script.fileName()));
+        return 1;
+    }
+    QByteArray lua = "local queries = {\n";
+    for (const QString &q : queries)
+        lua += "  \"" + QUrl::toPercentEncoding(q) + "\",\n";
+    lua += "}\n"
+           "request = function()\n"
+           "  local q = queries[math.random(#queries)]\n"
+           "  local page = math.random(10) == 1 and 2 or 1\n"
+           "  return wrk.format(\"GET\", \"/api/kitaplar?ara=\" .. q .. \"&sayfa=\" .. page)\n"
+           "end\n";
+    script.write(lua);
+    script.close();
+    report(QStringLiteral("different queries sent %1").arg(size), double(queries.size()), "");
+
     QProcess wrk;
     wrk.start(QStringLiteral("wrk"),
         { QStringLiteral("-t2"), QStringLiteral("-c50"), QStringLiteral("-d%1s").arg(seconds),
-            QStringLiteral("--latency"), QStringLiteral("-s"), QStringLiteral(BELVIRA_QUERIES),
+            QStringLiteral("--latency"), QStringLiteral("-s"), script.fileName(),
             QStringLiteral("http://127.0.0.1:%1").arg(port) });
     if (!wrk.waitForFinished((seconds + 60) * 1000)) {
         std::fprintf(stderr, "wrk did not finish\n");

@@ -25,8 +25,12 @@ namespace {
 const char *const kJson = "application/json; charset=utf-8";
 /** How often the store's stamp is looked at: a change at the desk shows within about this. */
 constexpr std::chrono::milliseconds kWatchInterval(250);
-/** At most this much of search answers is kept (a page of 50 books is about 15 KB). */
-constexpr std::size_t kAnswerBytes = 8 * 1024 * 1024;
+/**
+ * At most this much of search answers is kept: a page of 50 books is about 10 KB, and the
+ * first letters a class types (one to six letters of each word, with and without Turkish
+ * letters, first and second pages) are a few thousand answers.
+ */
+constexpr std::size_t kAnswerBytes = 24 * 1024 * 1024;
 
 void setJson(httplib::Response &res, int status, const QByteArray &body)
 {
@@ -109,7 +113,7 @@ void CatalogueService::watchStore()
         }
         // Changed, or a store that cannot tell: the answers are worked out again.
         if (stamp.isEmpty() || stamp != last)
-            m_answers.clear();
+            m_answers.storeChanged();
         last = stamp;
         lock.lock();
         m_watchWake.wait_for(lock, kWatchInterval, [this] { return m_watchStopping; });

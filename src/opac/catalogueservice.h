@@ -29,10 +29,9 @@ class StoreWorkers;
  * Content-Security-Policy and nosniff; bodies over 4 KB are refused; an address may ask for
  * books ten times a minute.
  *
- * Search answers are kept while the store does not change (AnswerCache): a connection of its
- * own looks at the store's stamp a few times a second and forgets them when it moved; a store
- * that cannot tell has them worked out again at each look. A request for a book forgets them
- * at once.
+ * Search answers are kept (AnswerCache): a connection of its own looks at the store's stamp
+ * four times a second, and when it moved (or the store cannot tell) each answer is worked out
+ * again when next asked for. A request for a book forgets them at once.
  */
 class CatalogueService
 {

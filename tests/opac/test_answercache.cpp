@@ -37,6 +37,35 @@ private Q_SLOTS:
         QCOMPARE(cache.find(QStringLiteral("1 kar")).answer.value_or(QByteArray()), QByteArray("[new]"));
     }
 
+    void afterAChangeOneWorksItOutAgainWhileOthersGetTheKeptOne()
+    {
+        AnswerCache cache(1024);
+        cache.keep(QStringLiteral("1 cal"), "[rafta]", cache.find(QStringLiteral("1 cal")).generation);
+        cache.storeChanged();
+        const AnswerCache::Lookup refresher = cache.find(QStringLiteral("1 cal"));
+        QVERIFY(!refresher.answer); // works out the new answer
+        // Meanwhile the others are answered at once with the answer kept.
+        QCOMPARE(cache.find(QStringLiteral("1 cal")).answer.value_or(QByteArray()), QByteArray("[rafta]"));
+        cache.keep(QStringLiteral("1 cal"), "[ödünçte]", refresher.generation);
+        QCOMPARE(cache.find(QStringLiteral("1 cal")).answer.value_or(QByteArray()), QByteArray("[ödünçte]"));
+        QCOMPARE(cache.keptBytes(), std::size_t(QByteArray("[ödünçte]").size()));
+
+        // A refresher that fails hands the work to the next caller.
+        cache.storeChanged();
+        const AnswerCache::Lookup failing = cache.find(QStringLiteral("1 cal"));
+        QVERIFY(!failing.answer);
+        cache.giveUp(QStringLiteral("1 cal"), failing.generation);
+        QVERIFY(!cache.find(QStringLiteral("1 cal")).answer);
+
+        // An answer worked out on a store that changed again meanwhile is given, but is
+        // worked out once more by the next caller.
+        cache.storeChanged();
+        const AnswerCache::Lookup slow = cache.find(QStringLiteral("1 cal"));
+        cache.storeChanged();
+        cache.keep(QStringLiteral("1 cal"), "[eski]", slow.generation);
+        QVERIFY(!cache.find(QStringLiteral("1 cal")).answer);
+    }
+
     void othersWaitForTheOneWorkingItOut()
     {
         AnswerCache cache(1024);
@@ -84,8 +113,13 @@ private Q_SLOTS:
             cache.keep(key, QByteArray(30, 'x'), cache.find(key).generation);
             QVERIFY(cache.keptBytes() <= 100);
         }
-        // The last answer is kept; one larger than the whole cache is not.
+        // The answers kept first made room; the last ones are still there. One larger than
+        // the whole cache is not kept.
         QVERIFY(cache.find(QStringLiteral("19")).answer);
+        QVERIFY(cache.find(QStringLiteral("18")).answer);
+        const AnswerCache::Lookup first = cache.find(QStringLiteral("0"));
+        QVERIFY(!first.answer);
+        cache.giveUp(QStringLiteral("0"), first.generation);
         const AnswerCache::Lookup big = cache.find(QStringLiteral("big"));
         cache.keep(QStringLiteral("big"), QByteArray(101, 'x'), big.generation);
         QVERIFY(!cache.find(QStringLiteral("big")).answer);

@@ -161,6 +161,14 @@ QByteArray Connection::storeStamp() const
     return stamp.isEmpty() ? stamp : m_path.toUtf8() + '\0' + stamp;
 }
 
+QByteArray Connection::changeStamp() const
+{
+    if (!isOpen() || m_transactionDepth > 0)
+        return {};
+    const QByteArray stamp = m_dialect->changeStamp(database());
+    return stamp.isEmpty() ? stamp : m_path.toUtf8() + '\0' + stamp;
+}
+
 void Connection::begin()
 {
     if (m_transactionDepth == 0)

@@ -145,6 +145,11 @@ public:
      * empty when that cannot be told.
      */
     QByteArray storeStamp() const;
+    /**
+     * A stamp for a watcher asking a few times a second whether anything changed: on a
+     * server too (a round trip there). Empty inside a transaction or when it cannot be told.
+     */
+    QByteArray changeStamp() const;
 
     void begin();
     void commit();

@@ -169,6 +169,11 @@ QByteArray Dialect::storeStamp(const QSqlDatabase &) const
     return {};
 }
 
+QByteArray Dialect::changeStamp(const QSqlDatabase &db) const
+{
+    return storeStamp(db);
+}
+
 void Dialect::readRows(
     const QSqlDatabase &db, const QString &sql, const QVariantMap &params, ResultSink &sink) const
 {

@@ -164,6 +164,12 @@ public:
      * reads again.
      */
     virtual QByteArray storeStamp(const QSqlDatabase &db) const;
+    /**
+     * Like storeStamp(), for a watcher that asks a few times a second: it may cost a round
+     * trip to a server (where storeStamp() does not tell), and may also move for changes
+     * outside this library. Empty when the dialect cannot tell or while a transaction is open.
+     */
+    virtual QByteArray changeStamp(const QSqlDatabase &db) const;
 
     /**
      * The error to throw for a failed statement: the store's native code says whether it was

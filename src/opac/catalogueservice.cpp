@@ -107,7 +107,7 @@ void CatalogueService::watchStore()
         lock.unlock();
         QByteArray stamp;
         try {
-            m_watch->run([&stamp](Connection &c) { stamp = c.storeStamp(); });
+            m_watch->run([&stamp](Connection &c) { stamp = c.changeStamp(); });
         } catch (const DbError &e) {
             qWarning("katalog: %s", qUtf8Printable(e.message()));
         }

@@ -120,6 +120,36 @@ private Q_SLOTS:
         QCOMPARE(titles(fresh), expected);
     }
 
+    void changeStampMovesWithEveryChange_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("nothing") << QString() << false;
+        QTest::newRow("a read") << QStringLiteral("SELECT COUNT(*) FROM Liste") << false;
+        QTest::newRow("insert") << QStringLiteral("INSERT INTO Liste (DemirbasNo, KitapAdi) VALUES ('9', 'D')") << true;
+        QTest::newRow("update") << QStringLiteral("UPDATE Liste SET KitapAdi = 'Yeni' WHERE KitapAdi = 'B'") << true;
+        QTest::newRow("delete") << QStringLiteral("DELETE FROM Liste WHERE KitapAdi = 'B'") << true;
+    }
+    void changeStampMovesWithEveryChange()
+    {
+        // A watcher asking a few times a second (the students' catalogue) on either store.
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, moves);
+        addBooks({ QStringLiteral("A"), QStringLiteral("B") });
+        const QByteArray before = m_db->changeStamp();
+        QVERIFY(!before.isEmpty());
+        QCOMPARE(m_db->changeStamp(), before);
+        Connection other;
+        other.openStore(m_db->path(), libraryTables());
+        if (!elsewhere.isEmpty())
+            other.exec(elsewhere);
+        QCOMPARE(m_db->changeStamp() != before, moves);
+        // Inside a transaction it cannot be told.
+        m_db->begin();
+        QVERIFY(m_db->changeStamp().isEmpty());
+        m_db->rollback();
+    }
+
     void keptRowsWorkOutCalculatedFieldsAgain()
     {
         QDate now(2026, 5, 10);

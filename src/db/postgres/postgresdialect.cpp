@@ -410,4 +410,18 @@ QString PostgresDialect::returningRowId() const
     return QStringLiteral(" RETURNING ") + rowIdName();
 }
 
+QByteArray PostgresDialect::changeStamp(const QSqlDatabase &db) const
+{
+    // The server's snapshot moves whenever a transaction that wrote anything ends (the
+    // highest finished transaction, and those still running): in any database of the server,
+    // so it may move for changes elsewhere too, never stand still for one here. The session's
+    // process tells a connection made again from the one before.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT pg_current_snapshot()::text || ' ' || pg_backend_pid()"))
+        || !q.next()) {
+        return {};
+    }
+    return q.value(0).toString().toUtf8();
+}
+
 } // namespace belvira

@@ -22,6 +22,7 @@ public:
     static QString foldedExpression(const QString &column);
 
     QString driverName() const override;
+    QByteArray changeStamp(const QSqlDatabase &db) const override;
     QString columnType(const FieldDef &field) const override;
     QStringList hiddenColumns() const override;
     /** The indexes of the prefix search on these text columns (part of the order indexes). */

@@ -354,10 +354,12 @@ std::optional<int> RowWindow::positionOf(qint64 rowId)
     for (int attempt = 0; attempt < kPlaceAttempts; ++attempt) {
         if (attempt > 0)
             invalidate();
-        const std::optional<int> counted = rowsBefore(rowId);
-        if (!counted)
+        const std::optional<Place> place = placeOf(rowId);
+        if (!place)
             return std::nullopt;
-        const int at = *counted;
+        const int at = place->rowsBefore;
+        if (!m_blocks.count(at / kBlockRows))
+            readBlockAround(*place, rowId);
         if (row(at).rowId == rowId)
             return at;
         // Rows before it came or went between the count and the read of its block: the
@@ -374,7 +376,7 @@ std::optional<int> RowWindow::positionOf(qint64 rowId)
     return std::nullopt;
 }
 
-std::optional<int> RowWindow::rowsBefore(qint64 rowId)
+std::optional<RowWindow::Place> RowWindow::placeOf(qint64 rowId)
 {
     const Dialect &dialect = m_connection.dialect();
     const QString id = dialect.rowIdName();
@@ -388,28 +390,99 @@ std::optional<int> RowWindow::rowsBefore(qint64 rowId)
         params);
     if (!q.next())
         return std::nullopt;
+    Place place;
+    place.key = key.isEmpty() || q.isNull(0) ? QVariant() : q.value(0);
+    q.finish();
     // The rows before it: smaller keys (empty keys first), or the same key and a smaller
-    // identity; the other way round when descending.
+    // identity; the other way round when descending. Compared as pairs, so that the store
+    // counts them along the order's index from its start to the row.
     const bool descending = orderDescending();
     const QString idBefore
         = id + (descending ? QStringLiteral(" > :w_row") : QStringLiteral(" < :w_row"));
-    QString before;
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM ") + m_table;
+    QString sql;
     if (key.isEmpty()) {
-        before = idBefore;
-    } else if (q.isNull(0)) {
-        before = descending ? QStringLiteral("%1 IS NOT NULL OR %2").arg(key, idBefore)
-                            : QStringLiteral("%1 IS NULL AND %2").arg(key, idBefore);
+        sql = count + whereClause(idBefore);
+    } else if (place.key.isNull()) {
+        sql = count
+            + whereClause(descending
+                    ? QStringLiteral("%1 IS NOT NULL OR (%1 IS NULL AND %2)").arg(key, idBefore)
+                    : QStringLiteral("%1 IS NULL AND %2").arg(key, idBefore));
     } else {
-        params.insert(QStringLiteral("w_key"), q.value(0));
-        before = descending
-            ? QStringLiteral("%1 > :w_key OR (%1 = :w_key AND %2)").arg(key, idBefore)
-            : QStringLiteral("%1 IS NULL OR %1 < :w_key OR (%1 = :w_key AND %2)")
-                  .arg(key, idBefore);
+        params.insert(QStringLiteral("w_key"), place.key);
+        const QString pairBefore = QStringLiteral("(%1, %2) %3 (:w_key, :w_row)")
+                                       .arg(key, id, descending ? QStringLiteral(">") : QStringLiteral("<"));
+        sql = descending ? count + whereClause(pairBefore)
+                         : QStringLiteral("SELECT (%1%2) + (%1%3)")
+                               .arg(count, whereClause(key + QStringLiteral(" IS NULL")),
+                                   whereClause(pairBefore));
     }
-    q.finish();
-    return m_connection
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + m_table + whereClause(before), params)
-        .toInt();
+    place.rowsBefore = m_connection.scalar(sql, params).toInt();
+    return place;
+}
+
+void RowWindow::readBlockAround(const Place &place, qint64 rowId)
+{
+    // Read from the row's key both ways along the order's index, instead of skipping every
+    // row before the block: the rows before the row in the block, then the row and those after.
+    const QString key = orderKeyExpression();
+    if (key.isEmpty() || place.key.isNull())
+        return; // read by its place, as any other block
+    const Dialect &dialect = m_connection.dialect();
+    const QString id = dialect.rowIdName();
+    const bool descending = orderDescending();
+    const int block = place.rowsBefore / kBlockRows;
+    const int wantedBefore = place.rowsBefore % kBlockRows;
+    const int wantedFrom = kBlockRows - wantedBefore;
+    QStringList columns { id };
+    for (const FieldDef &f : m_fields)
+        columns.append(f.name);
+    QVariantMap params = allParams();
+    params.insert(QStringLiteral("w_key"), place.key);
+    params.insert(QStringLiteral("w_row"), rowId);
+    auto read = [&](const QString &condition, bool reversed, int limit) {
+        QVariantMap p = params;
+        p.insert(QStringLiteral("w_limit"), limit);
+        return readRows(QStringLiteral("SELECT ") + columns.join(u',') + QStringLiteral(" FROM ")
+                + m_table + whereClause(condition) + orderClause(reversed)
+                + QStringLiteral(" LIMIT :w_limit"),
+            p);
+    };
+    const QString pair = QStringLiteral("(%1, %2) %3 (:w_key, :w_row)").arg(key, id);
+    const QString emptyKey = key + QStringLiteral(" IS NULL");
+    // Empty keys stand first in a rising order and last in a falling one.
+    std::vector<DatasetRow> before;
+    if (wantedBefore > 0) {
+        before = read(pair.arg(descending ? QStringLiteral(">") : QStringLiteral("<")), true,
+            wantedBefore);
+        if (!descending && int(before.size()) < wantedBefore) {
+            std::vector<DatasetRow> empty
+                = read(emptyKey, true, wantedBefore - int(before.size()));
+            before.insert(before.end(), std::make_move_iterator(empty.begin()),
+                std::make_move_iterator(empty.end()));
+        }
+        if (int(before.size()) != wantedBefore)
+            return; // the list changed since it was counted: read by its place
+        std::reverse(before.begin(), before.end());
+    }
+    std::vector<DatasetRow> from
+        = read(pair.arg(descending ? QStringLiteral("<=") : QStringLiteral(">=")), false, wantedFrom);
+    if (descending && int(from.size()) < wantedFrom) {
+        std::vector<DatasetRow> empty = read(emptyKey, false, wantedFrom - int(from.size()));
+        from.insert(from.end(), std::make_move_iterator(empty.begin()),
+            std::make_move_iterator(empty.end()));
+    }
+    if (from.empty() || from.front().rowId != rowId)
+        return;
+    m_readInTransaction = m_readInTransaction || m_connection.inTransaction();
+    Block b;
+    b.rows = std::move(before);
+    b.rows.insert(b.rows.end(), std::make_move_iterator(from.begin()),
+        std::make_move_iterator(from.end()));
+    b.used = ++m_uses;
+    m_blocks[block] = std::move(b);
+    m_lastFetched = block;
+    evict();
 }
 
 std::optional<qint64> RowWindow::firstMatching(const QString &condition, const QVariantMap &params)

@@ -99,8 +99,15 @@ private:
     QString orderClause(bool reversed) const;
     QVariantMap allParams() const;
     QString orderKeyExpression() const;
-    /** The rows now before that row in the order; nothing when it is not among the rows. */
-    std::optional<int> rowsBefore(qint64 rowId);
+    struct Place
+    {
+        int rowsBefore = 0;
+        QVariant key; ///< the row's order key (null when empty, or when ordered by identity)
+    };
+    /** Where that row stands now; nothing when it is not among the rows. */
+    std::optional<Place> placeOf(qint64 rowId);
+    /** Reads the block of the row at that place from the row's key; nothing when it cannot. */
+    void readBlockAround(const Place &place, qint64 rowId);
     bool orderDescending() const;
     void fetch(int firstBlock, int blocks);
     std::vector<DatasetRow> readRows(const QString &sql, const QVariantMap &params) const;

@@ -100,9 +100,14 @@ void Dataset::post()
 void Dataset::removeFromView(int viewIndex)
 {
     if (m_window) {
-        // A placed row leaves its place; a row of the window is gone from the store, which
-        // the window reads again. Either way the rows after it move up by one.
+        // A placed row leaves its place; a row of the window is gone from the store, and the
+        // window's rows after it move up. Either way the rows after it move up by one.
         bool placed = false;
+        int windowIndex = viewIndex;
+        for (const PlacedRow &p : m_placed) {
+            if (p.at < viewIndex)
+                --windowIndex;
+        }
         for (int i = 0; i < m_placed.size(); ++i) {
             if (m_placed[i].at == viewIndex) {
                 m_placed.remove(i);
@@ -117,7 +122,7 @@ void Dataset::removeFromView(int viewIndex)
         if (placed)
             excludePlacedRows();
         else
-            m_window->rowGone();
+            m_window->rowGone(windowIndex);
     } else {
         m_rows[m_view[viewIndex]].deleted = true;
         m_asRead = false;

@@ -134,13 +134,38 @@ void RowWindow::exclude(const QVector<qint64> &rowIds, int countChange)
         *m_count = std::max(0, *m_count + countChange);
 }
 
-void RowWindow::rowGone()
+void RowWindow::rowGone(int index)
 {
-    m_blocks.clear();
-    m_lastFetched = -2;
-    m_readAhead = 1;
     if (m_count)
         *m_count = std::max(0, *m_count - 1);
+    m_lastFetched = -2;
+    m_readAhead = 1;
+    const int first = index / kBlockRows;
+    const std::size_t at = std::size_t(index % kBlockRows);
+    auto it = m_blocks.find(first);
+    if (it == m_blocks.end() || at >= it->second.rows.size() || it->second.lacksLast) {
+        // Not held as it stands: the blocks from it on no longer stand at their places.
+        m_blocks.erase(m_blocks.lower_bound(first), m_blocks.end());
+        return;
+    }
+    // What is held now depends on the delete: a rollback has it read again.
+    m_readInTransaction = m_readInTransaction || m_connection.inTransaction();
+    it->second.rows.erase(it->second.rows.begin() + long(at));
+    // Each following block held gives its first row to the block before it; the last of
+    // them lacks its own last row until it is read again (unless it ends the list).
+    int last = first;
+    for (auto next = m_blocks.find(last + 1);
+         next != m_blocks.end() && !next->second.rows.empty() && !next->second.lacksLast;
+         next = m_blocks.find(last + 1)) {
+        Block &before = m_blocks[last];
+        before.rows.push_back(std::move(next->second.rows.front()));
+        next->second.rows.erase(next->second.rows.begin());
+        ++last;
+    }
+    Block &tail = m_blocks[last];
+    const bool endsList = m_count && last * kBlockRows + int(tail.rows.size()) >= *m_count;
+    tail.lacksLast = !endsList;
+    m_blocks.erase(m_blocks.upper_bound(last), m_blocks.end());
 }
 
 void RowWindow::invalidate()
@@ -265,7 +290,7 @@ int RowWindow::leadingRows()
     Q_UNUSED(first);
     const auto it = m_blocks.find(0);
     const int rows = it == m_blocks.end() ? 0 : int(it->second.rows.size());
-    if (!m_count && rows < kBlockRows) {
+    if (!m_count && rows < kBlockRows && (it == m_blocks.end() || !it->second.lacksLast)) {
         m_count = rows;
         if (m_counted)
             m_counted();
@@ -327,6 +352,11 @@ const DatasetRow &RowWindow::row(int index)
     dropRolledBackReads();
     const int block = index / kBlockRows;
     auto it = m_blocks.find(block);
+    if (it != m_blocks.end() && it->second.lacksLast
+        && std::size_t(index % kBlockRows) >= it->second.rows.size()) {
+        m_blocks.erase(it);
+        it = m_blocks.end();
+    }
     if (it == m_blocks.end()) {
         // Walking on from the block read last (printing, export, scrolling down) reads more
         // blocks at once each time.

@@ -63,9 +63,12 @@ public:
      * transaction the store has given up.
      */
     void exclude(const QVector<qint64> &rowIds, int countChange);
-    /** A row of the window went from the store: the count is one less, the blocks are read again.
+    /**
+     * The row at index went from the store (this program deleted it): the count is one
+     * less and the rows after it move up by one in the blocks held, so that nothing is read
+     * for it (it may be inside the delete's transaction).
      */
-    void rowGone();
+    void rowGone(int index);
 
     int count();
     /** The count when it was read already; nothing otherwise (it is not read for this). */
@@ -94,6 +97,7 @@ private:
     {
         std::vector<DatasetRow> rows;
         std::uint64_t used = 0;
+        bool lacksLast = false; ///< its last row moved up into the block before: read again
     };
     QString whereClause(const QString &extra = QString()) const;
     QString orderClause(bool reversed) const;

@@ -178,6 +178,66 @@ private Q_SLOTS:
         QCOMPARE(m_books->asString(QStringLiteral("KitapAdi")), QStringLiteral("Elma"));
     }
 
+    // Deleting a book (a lend takes it off the shelf) moves the rows after it up in the
+    // blocks held, without reading them again: the list still reads as the store has it,
+    // across block edges and after a rollback.
+    void deletedRowsLeaveTheListAsStored_data()
+    {
+        QTest::addColumn<QList<int>>("deleted"); // places (0-based) deleted one after another
+        QTest::addColumn<bool>("walkedFirst");
+        QTest::addColumn<bool>("rolledBack");
+        QTest::newRow("first") << QList<int> { 0 } << false << false;
+        QTest::newRow("last of a block") << QList<int> { 63 } << false << false;
+        QTest::newRow("first of a block") << QList<int> { 64 } << true << false;
+        QTest::newRow("middle, every block held") << QList<int> { 100 } << true << false;
+        QTest::newRow("last row") << QList<int> { 199 } << true << false;
+        QTest::newRow("one after another at one place") << QList<int> { 62, 62, 62, 62 } << true << false;
+        QTest::newRow("spread") << QList<int> { 150, 10, 127, 0 } << true << false;
+        QTest::newRow("rolled back") << QList<int> { 70 } << true << true;
+    }
+    void deletedRowsLeaveTheListAsStored()
+    {
+        QFETCH(QList<int>, deleted);
+        QFETCH(bool, walkedFirst);
+        QFETCH(bool, rolledBack);
+        QStringList expected;
+        {
+            Transaction tx(*m_db);
+            BulkInserter books(*m_db, QStringLiteral("Liste"),
+                { QStringLiteral("DemirbasNo"), QStringLiteral("KitapAdi") });
+            for (int n = 0; n < 200; ++n) {
+                expected.append(QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')));
+                books.insert({ expected.last(), QStringLiteral("Kitap %1").arg(n) });
+            }
+            tx.commit();
+        }
+        m_books->open();
+        QVERIFY(m_books->isWindowed());
+        if (walkedFirst)
+            QCOMPARE(column(*m_books, QStringLiteral("DemirbasNo")).size(), 200);
+        const QStringList stored = expected;
+        if (rolledBack)
+            m_db->begin();
+        for (int at : deleted) {
+            m_books->setRecNo(at + 1);
+            QCOMPARE(m_books->asString(QStringLiteral("DemirbasNo")), expected.at(at));
+            m_books->remove();
+            expected.removeAt(at);
+            // The next book stands in its place (the one before, at the end of the list).
+            QCOMPARE(m_books->asString(QStringLiteral("DemirbasNo")),
+                expected.at(std::min(at, int(expected.size()) - 1)));
+        }
+        if (rolledBack) {
+            m_db->rollback();
+            expected = stored;
+        }
+        QCOMPARE(m_books->recordCount(), int(expected.size()));
+        QCOMPARE(column(*m_books, QStringLiteral("DemirbasNo")), expected);
+        // A fresh read agrees.
+        m_books->refresh();
+        QCOMPARE(column(*m_books, QStringLiteral("DemirbasNo")), expected);
+    }
+
     // Another program (here the plain SQLite library, without anything of this program) adds
     // and changes books: the next open shows them in their Turkish places.
     void rowsOfOtherProgramsTakeTheirPlace()

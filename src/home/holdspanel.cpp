@@ -117,6 +117,7 @@ void HoldsPanel::accept()
     if (const std::optional<HoldRow> hold = selected()) {
         Holds(m_connection).accept(hold->number);
         refresh();
+        Q_EMIT decided();
     }
 }
 
@@ -130,6 +131,7 @@ void HoldsPanel::decline()
         return;
     Holds(m_connection).decline(hold->number);
     refresh();
+    Q_EMIT decided();
 }
 
 void HoldsPanel::remove()
@@ -142,6 +144,7 @@ void HoldsPanel::remove()
         return;
     Holds(m_connection).remove(hold->number);
     refresh();
+    Q_EMIT decided();
 }
 
 } // namespace belvira

@@ -32,6 +32,10 @@ public:
     /** The text a row shows, for a hold. */
     static QString rowText(const HoldRow &hold);
 
+Q_SIGNALS:
+    /** A request was accepted or declined, or a hold removed (the list is read again). */
+    void decided();
+
 private:
     void accept();
     void decline();

@@ -155,6 +155,8 @@ StartPage::StartPage(LibraryData &data, QWidget *parent)
     layout->addLayout(topRow);
     layout->addLayout(listsRow);
     m_holds = new HoldsPanel(data.connection(), this);
+    // A decision on a request changes the count of open holds beside the list.
+    connect(m_holds, &HoldsPanel::decided, this, [this] { runGuarded([this] { showCounts(); }); });
     layout->addWidget(m_holds);
     layout->addStretch(1);
 }
@@ -207,18 +209,11 @@ void StartPage::refresh()
         m_classLabel->setVisible(!className.isEmpty());
     }
 
+    const LibrarySummary::Counts c = showCounts();
+    m_holds->refresh();
+
     Connection &connection = m_data.connection();
     const QDate day = today();
-    const LibrarySummary::Counts c = LibrarySummary::counts(connection, day);
-    m_books->setText(QString::number(c.onShelf));
-    m_members->setText(QString::number(c.members));
-    m_loans->setText(QString::number(c.onLoan));
-    m_overdue->setText(QString::number(c.overdue));
-    m_archive->setText(QString::number(c.archived));
-    m_openHolds->setText(QString::number(c.openHolds));
-    setTextColour(m_overdue, c.overdue > 0 ? dueRed : palette().color(QPalette::WindowText));
-
-    m_holds->refresh();
 
     m_returns->clear();
     const QList<LibrarySummary::Return> returns
@@ -242,6 +237,19 @@ void StartPage::refresh()
 
     showGuide(c.onLoan == 0 && returns.isEmpty());
     showBackupState();
+}
+
+LibrarySummary::Counts StartPage::showCounts()
+{
+    const LibrarySummary::Counts c = LibrarySummary::counts(m_data.connection(), today());
+    m_books->setText(QString::number(c.onShelf));
+    m_members->setText(QString::number(c.members));
+    m_loans->setText(QString::number(c.onLoan));
+    m_overdue->setText(QString::number(c.overdue));
+    m_archive->setText(QString::number(c.archived));
+    m_openHolds->setText(QString::number(c.openHolds));
+    setTextColour(m_overdue, c.overdue > 0 ? dueRed : palette().color(QPalette::WindowText));
+    return c;
 }
 
 void StartPage::showGuide(bool nothingLentYet)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "librarysummary.h"
+
 #include <QDateTime>
 #include <QMap>
 #include <QWidget>
@@ -70,6 +72,8 @@ protected:
 
 private:
     QLabel *addCount(QGridLayout *grid, int row, const QString &caption, const QString &name);
+    /** Reads the library's figures again and shows them. Throws DbError. */
+    LibrarySummary::Counts showCounts();
     void showBackupState();
     void showGuide(bool nothingLentYet);
 

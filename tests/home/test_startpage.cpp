@@ -123,6 +123,33 @@ private Q_SLOTS:
         QVERIFY(dueList->item(3)->foreground().color() != QColor(Qt::red));
     }
 
+    // The figure of open holds follows the teacher's decisions on the list beside it.
+    void aDecisionOnARequestUpdatesTheHoldsCount()
+    {
+        ScriptedDialogs dialogs;
+        LendingFixture f;
+        fillLibrary(f);
+        Holds holds(f.data().connection());
+        holds.request(2, QStringLiteral("Ömer Çelik"), QStringLiteral("0001"));
+        holds.request(3, QStringLiteral("İpek Şahin"), QStringLiteral("0002"));
+        StartPage page(f.data());
+        page.show();
+        QCOMPARE(text(page, "StartHoldsCount"), QStringLiteral("2"));
+        auto list = page.findChild<QListWidget *>("holdList");
+        list->setCurrentRow(0);
+        page.findChild<QPushButton *>("holdAccept")->click();
+        QCOMPARE(text(page, "StartHoldsCount"), QStringLiteral("2")); // kept for Ömer: still open
+        list->setCurrentRow(items(page, "holdList").indexOf(QRegularExpression(".*İpek.*")));
+        dialogs.answer(QMessageBox::Yes);
+        page.findChild<QPushButton *>("holdDecline")->click();
+        QCOMPARE(text(page, "StartHoldsCount"), QStringLiteral("1"));
+        list->setCurrentRow(0);
+        dialogs.answer(QMessageBox::Yes);
+        page.findChild<QPushButton *>("holdRemove")->click();
+        QCOMPARE(text(page, "StartHoldsCount"), QStringLiteral("0"));
+        QCOMPARE(dialogs.texts().size(), 2);
+    }
+
     void figuresAreReadAgainAtEveryShowing()
     {
         ScriptedDialogs dialogs;

@@ -75,8 +75,18 @@ public:
     QString createTable(const TableDef &table) const;
     /** The store's type of a column of the schema. */
     virtual QString columnType(const FieldDef &field) const = 0;
+    /** The conditions CREATE TABLE puts on a column: its allowed values, and its kind where
+     * the store's type does not hold a strict column to it (kindCheck()). */
+    QStringList columnChecks(const FieldDef &field) const;
     /** Columns the store adds at the end of every table, beyond the schema's (none). */
     virtual QStringList hiddenColumns() const { return {}; }
+
+protected:
+    /** A condition that holds a strict column's values to its kind; empty where the store's
+     * type already does (a server's INTEGER, DATE and VARCHAR(n) refuse anything else). */
+    virtual QString kindCheck(const FieldDef &) const { return {}; }
+
+public:
 
     /**
      * A condition that is true when the Turkish-case-folded value of column starts with the

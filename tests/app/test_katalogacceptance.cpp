@@ -38,8 +38,8 @@ struct BrowserRun
 BrowserRun runBrowser(const QStringList &arguments)
 {
     QProcess browser;
-    browser.start(u"/usr/bin/python3"_s,
-        QStringList { QString::fromUtf8(BROWSER_AYIRT) } + arguments);
+    browser.start(
+        u"/usr/bin/python3"_s, QStringList { QString::fromUtf8(BROWSER_AYIRT) } + arguments);
     BrowserRun run;
     if (!browser.waitForFinished(120000)) {
         browser.kill();
@@ -140,16 +140,16 @@ private Q_SLOTS:
             if (!service.waitForFinished(20000))
                 service.kill();
         });
-        QVERIFY(QTest::qWaitFor([&service] {
-            return service.canReadLine() || service.state() == QProcess::NotRunning;
-        }, 20000));
+        QVERIFY(QTest::qWaitFor(
+            [&service] { return service.canReadLine() || service.state() == QProcess::NotRunning; },
+            20000));
         const QString started = QString::fromUtf8(service.readLine());
         QVERIFY2(started.contains(u"hizmette"_s), qPrintable(started));
         const QString page = u"http://127.0.0.1:%1/"_s.arg(port);
 
         // Turkish capitals find the book, and the member's name is typed in small letters.
-        BrowserRun asked = runBrowser({ u"ayirt"_s, page, u"ÇALI"_s, u"0001"_s, u"7"_s,
-            u"ayşe ışık"_s });
+        BrowserRun asked
+            = runBrowser({ u"ayirt"_s, page, u"ÇALI"_s, u"0001"_s, u"7"_s, u"ayşe ışık"_s });
         if (asked.skipped)
             QSKIP("chromium or chromedriver is not installed");
         QVERIFY2(asked.failure.isEmpty(), qPrintable(asked.failure));
@@ -159,8 +159,8 @@ private Q_SLOTS:
             qPrintable(asked.shown[u"sonuc"_s].toString()));
         QCOMPARE(asked.shown[u"konsol"_s].toArray(), QJsonArray());
         // A second student asks for the book on loan.
-        asked = runBrowser({ u"ayirt"_s, page, u"ışık ağa"_s, u"0003"_s, u"8"_s,
-            u"ÖMER ÇAĞLAR"_s });
+        asked
+            = runBrowser({ u"ayirt"_s, page, u"ışık ağa"_s, u"0003"_s, u"8"_s, u"ÖMER ÇAĞLAR"_s });
         QVERIFY2(asked.failure.isEmpty(), qPrintable(asked.failure));
         QVERIFY2(cardText(asked.shown, u"0003"_s).contains(u"Ödünçte — iade: 12.01.2027"_s),
             qPrintable(cardText(asked.shown, u"0003"_s)));
@@ -180,7 +180,8 @@ private Q_SLOTS:
         QCOMPARE(f.find<QLabel>(u"StartHoldsCount"_s)->text(), u"2"_s);
         const int first = rowWith(list, u"Çalıkuşu (0001) — Ayşe Işık (7)"_s);
         QVERIFY2(first >= 0, qPrintable(list->item(0)->text()));
-        QVERIFY(list->item(first)->text().startsWith(QDate::currentDate().toString(u"dd.MM.yyyy"_s)));
+        QVERIFY(
+            list->item(first)->text().startsWith(QDate::currentDate().toString(u"dd.MM.yyyy"_s)));
 
         // Accepted: the book on the shelf is kept for Ayşe at once.
         list->setCurrentRow(first);
@@ -208,7 +209,8 @@ private Q_SLOTS:
         const QJsonObject kept = bookInCatalogue(port, u"çalıkuşu"_s, u"0001"_s);
         QCOMPARE(kept[u"ayirtmaSayisi"_s].toInt(-1), 1);
         QCOMPARE(kept[u"durum"_s].toString(), u"rafta"_s);
-        QCOMPARE(bookInCatalogue(port, u"IŞIK AĞACI"_s, u"0003"_s)[u"ayirtmaSayisi"_s].toInt(-1), 0);
+        QCOMPARE(
+            bookInCatalogue(port, u"IŞIK AĞACI"_s, u"0003"_s)[u"ayirtmaSayisi"_s].toInt(-1), 0);
         const BrowserRun after = runBrowser({ u"goster"_s, page, u"çalıkuşu"_s });
         QVERIFY2(after.failure.isEmpty(), qPrintable(after.failure));
         QVERIFY2(cardText(after.shown, u"0001"_s).contains(u"Bekleyen istek: 1"_s),
@@ -216,8 +218,8 @@ private Q_SLOTS:
         const BrowserRun declined = runBrowser({ u"goster"_s, page, u"ışık"_s });
         QVERIFY2(declined.failure.isEmpty(), qPrintable(declined.failure));
         const QString loanCard = cardText(declined.shown, u"0003"_s);
-        QVERIFY2(!loanCard.isEmpty() && !loanCard.contains(u"Bekleyen istek"_s),
-            qPrintable(loanCard));
+        QVERIFY2(
+            !loanCard.isEmpty() && !loanCard.contains(u"Bekleyen istek"_s), qPrintable(loanCard));
 
         service.terminate();
         QVERIFY(service.waitForFinished(20000));

@@ -10,6 +10,11 @@ class SqliteDialect : public Dialect
 public:
     QString driverName() const override;
     QString columnType(const FieldDef &field) const override;
+
+protected:
+    QString kindCheck(const FieldDef &field) const override;
+
+public:
     QString foldedPrefixCondition(
         const QString &column, const QString &loParam, const QString &hiParam) const override;
     std::pair<QString, QString> foldedPrefixBounds(const QString &prefix) const override;

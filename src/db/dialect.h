@@ -81,13 +81,6 @@ public:
     /** Columns the store adds at the end of every table, beyond the schema's (none). */
     virtual QStringList hiddenColumns() const { return {}; }
 
-protected:
-    /** A condition that holds a strict column's values to its kind; empty where the store's
-     * type already does (a server's INTEGER, DATE and VARCHAR(n) refuse anything else). */
-    virtual QString kindCheck(const FieldDef &) const { return {}; }
-
-public:
-
     /**
      * A condition that is true when the Turkish-case-folded value of column starts with the
      * folded prefix bound to :lo / :hi (see foldedPrefixBounds()).
@@ -242,6 +235,11 @@ public:
      * order. Throws DbError when there is no such table.
      */
     virtual QStringList columnNames(Connection &connection, const QString &table) const = 0;
+
+protected:
+    /** A condition that holds a strict column's values to its kind; empty where the store's
+     * type already does (a server's INTEGER, DATE and VARCHAR(n) refuse anything else). */
+    virtual QString kindCheck(const FieldDef &) const { return {}; }
 };
 
 /** Folds Turkish letters to lower case the way the store's folded indexes do. */

@@ -9,7 +9,6 @@
 namespace belvira {
 
 namespace {
-
 /** The states that still keep a book for someone or wait for the teacher. */
 QString openStates()
 {

@@ -10,11 +10,6 @@ class SqliteDialect : public Dialect
 public:
     QString driverName() const override;
     QString columnType(const FieldDef &field) const override;
-
-protected:
-    QString kindCheck(const FieldDef &field) const override;
-
-public:
     QString foldedPrefixCondition(
         const QString &column, const QString &loParam, const QString &hiParam) const override;
     std::pair<QString, QString> foldedPrefixBounds(const QString &prefix) const override;
@@ -49,6 +44,9 @@ public:
     static QString foldedExpression(const QString &column);
     /** The driver's own handle of db (a sqlite3 *), or null. */
     static void *handle(const QSqlDatabase &db);
+
+protected:
+    QString kindCheck(const FieldDef &field) const override;
 };
 
 } // namespace belvira

@@ -3,6 +3,7 @@
 #include "holdspanel.h"
 
 #include "clock.h"
+#include "error.h"
 #include "errorguard.h"
 #include "librarydata.h"
 #include "librarysummary.h"
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace belvira {
@@ -157,6 +159,12 @@ StartPage::StartPage(LibraryData &data, QWidget *parent)
     m_holds = new HoldsPanel(data.connection(), this);
     // A decision on a request changes the count of open holds beside the list.
     connect(m_holds, &HoldsPanel::decided, this, [this] { runGuarded([this] { showCounts(); }); });
+    // Students ask through the catalogue while the teacher has this page open: their requests
+    // are read again every half minute while it is shown.
+    m_holdsPoll = new QTimer(this);
+    m_holdsPoll->setObjectName(u"startHoldsPoll"_s);
+    m_holdsPoll->setInterval(30000);
+    connect(m_holdsPoll, &QTimer::timeout, this, [this] { pollHolds(); });
     layout->addWidget(m_holds);
     layout->addStretch(1);
 }
@@ -193,6 +201,26 @@ void StartPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     runGuarded([this] { refresh(); });
+    m_holdsPoll->start();
+}
+
+void StartPage::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_holdsPoll->stop();
+}
+
+void StartPage::pollHolds()
+{
+    // A failed look loses nothing and the next one tries again: logged, without a beep every
+    // half minute while a server is away.
+    try {
+        m_holds->refresh(true);
+        showCounts();
+    } catch (const DbError &e) {
+        qWarning("start page: the requests could not be read again: %s",
+            qUtf8Printable(e.message()));
+    }
 }
 
 void StartPage::setHoldsAllowed(bool allowed)

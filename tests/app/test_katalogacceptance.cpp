@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTcpServer>
+#include <QTimer>
 #include <QUrlQuery>
 
 using namespace belvira;
@@ -112,7 +113,7 @@ private Q_SLOTS:
     void requestFromTheBrowserDecidedOnTheStartPage()
     {
         // The library as the program makes it (on the server when the tests run there); the
-        // window is shown only once the students have asked, as when the teacher comes in.
+        // window is shown once a student has asked, as when the teacher comes in.
         AppFixture f(false);
         Connection &db = f.window().data().connection();
         const Dialect &d = db.dialect();
@@ -158,7 +159,20 @@ private Q_SLOTS:
         QVERIFY2(asked.shown[u"sonuc"_s].toString().contains(u"iletildi"_s),
             qPrintable(asked.shown[u"sonuc"_s].toString()));
         QCOMPARE(asked.shown[u"konsol"_s].toArray(), QJsonArray());
-        // A second student asks for the book on loan.
+
+        // The teacher's start page lists the request.
+        f.window().resize(1024, 768);
+        f.window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+        QVERIFY(f.window().startPage()->isVisible());
+        auto panel = f.find<QWidget>(u"startHolds"_s);
+        QVERIFY(panel && panel->isVisible());
+        auto list = panel->findChild<QListWidget *>(u"holdList"_s);
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(f.find<QLabel>(u"StartHoldsCount"_s)->text(), u"1"_s);
+
+        // A second student asks for the book on loan while the page is open; it is read
+        // again (every half minute, here sooner) and shows the new request.
         asked
             = runBrowser({ u"ayirt"_s, page, u"ışık ağa"_s, u"0003"_s, u"8"_s, u"ÖMER ÇAĞLAR"_s });
         QVERIFY2(asked.failure.isEmpty(), qPrintable(asked.failure));
@@ -167,16 +181,8 @@ private Q_SLOTS:
         QVERIFY2(asked.shown[u"sonuc"_s].toString().contains(u"iletildi"_s),
             qPrintable(asked.shown[u"sonuc"_s].toString()));
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM Ayirtma WHERE Durum = 'istendi'").toInt(), 2);
-
-        // The teacher's start page lists both requests.
-        f.window().resize(1024, 768);
-        f.window().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
-        QVERIFY(f.window().startPage()->isVisible());
-        auto panel = f.find<QWidget>(u"startHolds"_s);
-        QVERIFY(panel && panel->isVisible());
-        auto list = panel->findChild<QListWidget *>(u"holdList"_s);
-        QCOMPARE(list->count(), 2);
+        f.find<QTimer>(u"startHoldsPoll"_s)->setInterval(50);
+        QTRY_COMPARE(list->count(), 2);
         QCOMPARE(f.find<QLabel>(u"StartHoldsCount"_s)->text(), u"2"_s);
         const int first = rowWith(list, u"Çalıkuşu (0001) — Ayşe Işık (7)"_s);
         QVERIFY2(first >= 0, qPrintable(list->item(0)->text()));

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace belvira;
 using namespace belvira::test;
@@ -148,6 +149,36 @@ private Q_SLOTS:
         page.findChild<QPushButton *>("holdRemove")->click();
         QCOMPARE(text(page, "StartHoldsCount"), QStringLiteral("0"));
         QCOMPARE(dialogs.texts().size(), 2);
+    }
+
+    // Requests that students send while the page is open appear on it without leaving it;
+    // the row the teacher has chosen stays chosen.
+    void requestsSentWhileShownAppear()
+    {
+        ScriptedDialogs dialogs;
+        LendingFixture f;
+        fillLibrary(f);
+        Holds holds(f.data().connection());
+        holds.place(1, QStringLiteral("0003"));
+        StartPage page(f.data());
+        page.show();
+        auto poll = page.findChild<QTimer *>("startHoldsPoll");
+        QVERIFY(poll && poll->isActive());
+        QCOMPARE(poll->interval(), 30000);
+        auto list = page.findChild<QListWidget *>("holdList");
+        QCOMPARE(list->count(), 1);
+        list->setCurrentRow(0);
+        // A request comes before the held book in the list.
+        holds.request(2, QStringLiteral("Ömer Çelik"), QStringLiteral("0001"));
+        poll->setInterval(10);
+        QTRY_COMPARE(list->count(), 2);
+        QVERIFY2(items(page, "holdList").first().contains(QStringLiteral("Ömer Çelik")),
+            qPrintable(items(page, "holdList").first()));
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(text(page, "StartHoldsCount"), QStringLiteral("2"));
+        QVERIFY(page.findChild<QPushButton *>("holdRemove")->isEnabled());
+        page.hide();
+        QVERIFY(!poll->isActive());
     }
 
     void figuresAreReadAgainAtEveryShowing()

@@ -13,7 +13,6 @@
 #include "columnchooser.h"
 #include "commandlist.h"
 #include "contentpages.h"
-#include "dataset.h"
 #include "dialogs.h"
 #include "errorguard.h"
 #include "helpwindow.h"
@@ -79,11 +78,8 @@ void MainWindow::wireRunWindows()
         if (w.bookEditor)
             w.bookEditor->setIsbnLookupSettings(
                 [settings] { return settings->isbnLookupSettings(); });
-        // No page lists the holds as a table: the purge reads them through a list of its own.
-        auto holds = new Dataset(m_data->connection(), u"QAyirtma"_s, settings);
-        holds->setSql({ u"Select * From Ayirtma"_s, u"Order By AyirtmaNo"_s });
         settings->setPurgeDatasets({ &m_data->query1(), &m_data->qUye(), &m_data->qOdunc(),
-            &m_data->qZayi(), &m_data->qOkuma(), holds });
+            &m_data->qZayi(), &m_data->qOkuma(), &m_data->qAyirtma() });
         // A move to the server copies the files: pending rows are written into them first.
         settings->setBeforeServerMove(
             [this] { return writePendingEdits(u"Sunucuya aktarma başlatılmadı."_s); });

@@ -87,16 +87,38 @@ QString Dialect::foldedEqualValue(const QString &text) const
     return turkishFold(text);
 }
 
+QStringList Dialect::columnChecks(const FieldDef &field) const
+{
+    QStringList checks;
+    if (!field.allowedValues.isEmpty()) {
+        QStringList quoted;
+        for (QString value : field.allowedValues)
+            quoted.append(QLatin1Char('\'') + value.replace(QLatin1Char('\''), QStringLiteral("''"))
+                + QLatin1Char('\''));
+        checks.append(field.name + QStringLiteral(" IN (") + quoted.join(QStringLiteral(", "))
+            + QLatin1Char(')'));
+    }
+    if (field.strict) {
+        const QString kind = kindCheck(field);
+        if (!kind.isEmpty())
+            checks.append(field.name + QStringLiteral(" IS NULL OR ") + kind);
+    }
+    return checks;
+}
+
 QString Dialect::createTable(const TableDef &table) const
 {
     QStringList columns;
     for (const FieldDef &f : table.fields) {
-        if (!f.calculated) {
-            columns.append(f.name + QLatin1Char(' ') + columnType(f)
-                + (f.primaryKey     ? QStringLiteral(" NOT NULL PRIMARY KEY")
-                        : f.notNull ? QStringLiteral(" NOT NULL")
-                                    : QString()));
-        }
+        if (f.calculated)
+            continue;
+        QString column = f.name + QLatin1Char(' ') + columnType(f)
+            + (f.primaryKey     ? QStringLiteral(" NOT NULL PRIMARY KEY")
+                    : f.notNull ? QStringLiteral(" NOT NULL")
+                                : QString());
+        for (const QString &check : columnChecks(f))
+            column += QStringLiteral(" CHECK (") + check + QLatin1Char(')');
+        columns.append(column);
     }
     columns += hiddenColumns();
     return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")

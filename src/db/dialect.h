@@ -75,6 +75,9 @@ public:
     QString createTable(const TableDef &table) const;
     /** The store's type of a column of the schema. */
     virtual QString columnType(const FieldDef &field) const = 0;
+    /** The conditions CREATE TABLE puts on a column: its allowed values, and its kind where
+     * the store's type does not hold a strict column to it (kindCheck()). */
+    QStringList columnChecks(const FieldDef &field) const;
     /** Columns the store adds at the end of every table, beyond the schema's (none). */
     virtual QStringList hiddenColumns() const { return {}; }
 
@@ -238,6 +241,11 @@ public:
      * order. Throws DbError when there is no such table.
      */
     virtual QStringList columnNames(Connection &connection, const QString &table) const = 0;
+
+protected:
+    /** A condition that holds a strict column's values to its kind; empty where the store's
+     * type already does (a server's INTEGER, DATE and VARCHAR(n) refuse anything else). */
+    virtual QString kindCheck(const FieldDef &) const { return {}; }
 };
 
 /** Folds Turkish letters to lower case the way the store's folded indexes do. */

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace belvira {
@@ -18,6 +19,13 @@ struct FieldDef
     bool notNull = false;
     /// A column later versions added: a store that lacks it gets it when it is opened for writing.
     bool addedLater = false;
+    /**
+     * Every store holds the column's values to its kind (a whole number, a valid day, text of
+     * at most size characters) and to allowedValues: a value one store refuses, the other
+     * refuses too. A strict key is always given, never filled in by the store.
+     */
+    bool strict = false;
+    QStringList allowedValues {}; ///< the only values the column takes (empty: any)
 };
 
 /** A table of the store: its name and its columns in declaration order. */

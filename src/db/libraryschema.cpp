@@ -43,6 +43,13 @@ QStringList bookColumns()
     return names;
 }
 
+const QStringList &holdStateTexts()
+{
+    static const QStringList texts = { QStringLiteral("istendi"), QStringLiteral("ayrildi"),
+        QStringLiteral("hazir"), QStringLiteral("bitti") };
+    return texts;
+}
+
 QVector<TableDef> libraryTables()
 {
     // Liste declares its columns in its own order; the other book tables follow the record.
@@ -71,10 +78,19 @@ QVector<TableDef> libraryTables()
             { QStringLiteral("UyeAciklama"), FieldType::Memo, 0, false } } };
 
     // The students' requests for a book from the catalogue, and the holds the teacher keeps.
+    // Its rows come from the network: every column is required and held to its kind on
+    // either store, so a row one store takes is one the other takes (and a move to the
+    // server never stops at a row the class's file kept). The book and the member are not
+    // references the store checks: a hold outlives a book sent to the archive.
     TableDef ayirtma { QStringLiteral("Ayirtma"),
         { { QStringLiteral("AyirtmaNo"), FieldType::Integer, 0, false, true, true },
             text("DemirbasNo", 7), integer("UyeNo"), date("Tarih"), text("Durum", 10) },
         true };
+    for (FieldDef &f : ayirtma.fields) {
+        f.notNull = true;
+        f.strict = true;
+    }
+    ayirtma.fields.last().allowedValues = holdStateTexts();
 
     return { liste, odunc, zayi, okuma, uyeler, ayirtma };
 }

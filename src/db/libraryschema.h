@@ -13,6 +13,12 @@ namespace belvira {
 QVector<TableDef> libraryTables();
 
 /**
+ * The states a row of Ayirtma may be in (its Durum), in the order of the holds' states:
+ * requested, held, ready, ended.
+ */
+const QStringList &holdStateTexts();
+
+/**
  * The columns of a book record, in the order they are always copied: the eleven of the first
  * stores, then the ISBN.
  */

@@ -2,14 +2,13 @@
 
 #include "clock.h"
 #include "connection.h"
+#include "libraryschema.h"
 
 #include <QSqlQuery>
 
 namespace belvira {
 
 namespace {
-const char *const kStateTexts[] = { "istendi", "ayrildi", "hazir", "bitti" };
-
 /** The states that still keep a book for someone or wait for the teacher. */
 QString openStates()
 {
@@ -25,16 +24,15 @@ QString normalName(const QString &name)
 
 QString holdStateText(HoldState state)
 {
-    return QString::fromLatin1(kStateTexts[static_cast<int>(state)]);
+    return holdStateTexts().at(static_cast<int>(state));
 }
 
 std::optional<HoldState> holdStateFromText(const QString &text)
 {
-    for (int i = 0; i < 4; ++i) {
-        if (text == QLatin1String(kStateTexts[i]))
-            return static_cast<HoldState>(i);
-    }
-    return std::nullopt;
+    const int index = holdStateTexts().indexOf(text);
+    if (index < 0)
+        return std::nullopt;
+    return static_cast<HoldState>(index);
 }
 
 Holds::Holds(Connection &connection)

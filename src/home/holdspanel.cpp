@@ -72,15 +72,19 @@ QString HoldsPanel::rowText(const HoldRow &hold)
         + u" — "_s + member;
 }
 
-void HoldsPanel::refresh()
+void HoldsPanel::refresh(bool keepSelection)
 {
+    const std::optional<HoldRow> chosen = keepSelection ? selected() : std::nullopt;
     Holds holds(m_connection);
     // The teacher's decisions first, then what is ready to hand out, then what waits.
     m_rows = holds.inState(HoldState::Requested) + holds.inState(HoldState::Ready)
         + holds.inState(HoldState::Held);
     m_list->clear();
-    for (const HoldRow &hold : m_rows)
+    for (const HoldRow &hold : m_rows) {
         m_list->addItem(rowText(hold));
+        if (chosen && hold.number == chosen->number)
+            m_list->setCurrentRow(m_list->count() - 1);
+    }
     if (m_rows.isEmpty()) {
         m_list->addItem(u"Bekleyen istek ya da ayırtma yok."_s);
         m_list->item(0)->setFlags(Qt::NoItemFlags);
@@ -117,6 +121,7 @@ void HoldsPanel::accept()
     if (const std::optional<HoldRow> hold = selected()) {
         Holds(m_connection).accept(hold->number);
         refresh();
+        Q_EMIT decided();
     }
 }
 
@@ -130,6 +135,7 @@ void HoldsPanel::decline()
         return;
     Holds(m_connection).decline(hold->number);
     refresh();
+    Q_EMIT decided();
 }
 
 void HoldsPanel::remove()
@@ -142,6 +148,7 @@ void HoldsPanel::remove()
         return;
     Holds(m_connection).remove(hold->number);
     refresh();
+    Q_EMIT decided();
 }
 
 } // namespace belvira

@@ -26,11 +26,18 @@ public:
     /** Whether the user's rights allow deciding (command "Ayirtmalar"); shown either way. */
     void setAllowed(bool allowed);
 
-    /** Reads the open requests and holds again. Throws DbError. */
-    void refresh();
+    /**
+     * Reads the open requests and holds again; with keepSelection the row chosen stays chosen
+     * while it is still open. Throws DbError.
+     */
+    void refresh(bool keepSelection = false);
 
     /** The text a row shows, for a hold. */
     static QString rowText(const HoldRow &hold);
+
+Q_SIGNALS:
+    /** A request was accepted or declined, or a hold removed (the list is read again). */
+    void decided();
 
 private:
     void accept();

@@ -3,6 +3,7 @@
 #include "holdspanel.h"
 
 #include "clock.h"
+#include "error.h"
 #include "errorguard.h"
 #include "librarydata.h"
 #include "librarysummary.h"
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace belvira {
@@ -155,6 +157,14 @@ StartPage::StartPage(LibraryData &data, QWidget *parent)
     layout->addLayout(topRow);
     layout->addLayout(listsRow);
     m_holds = new HoldsPanel(data.connection(), this);
+    // A decision on a request changes the count of open holds beside the list.
+    connect(m_holds, &HoldsPanel::decided, this, [this] { runGuarded([this] { showCounts(); }); });
+    // Students ask through the catalogue while the teacher has this page open: their requests
+    // are read again every half minute while it is shown.
+    m_holdsPoll = new QTimer(this);
+    m_holdsPoll->setObjectName(u"startHoldsPoll"_s);
+    m_holdsPoll->setInterval(30000);
+    connect(m_holdsPoll, &QTimer::timeout, this, [this] { pollHolds(); });
     layout->addWidget(m_holds);
     layout->addStretch(1);
 }
@@ -191,6 +201,26 @@ void StartPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     runGuarded([this] { refresh(); });
+    m_holdsPoll->start();
+}
+
+void StartPage::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_holdsPoll->stop();
+}
+
+void StartPage::pollHolds()
+{
+    // A failed look loses nothing and the next one tries again: logged, without a beep every
+    // half minute while a server is away.
+    try {
+        m_holds->refresh(true);
+        showCounts();
+    } catch (const DbError &e) {
+        qWarning("start page: the requests could not be read again: %s",
+            qUtf8Printable(e.message()));
+    }
 }
 
 void StartPage::setHoldsAllowed(bool allowed)
@@ -207,18 +237,11 @@ void StartPage::refresh()
         m_classLabel->setVisible(!className.isEmpty());
     }
 
+    const LibrarySummary::Counts c = showCounts();
+    m_holds->refresh();
+
     Connection &connection = m_data.connection();
     const QDate day = today();
-    const LibrarySummary::Counts c = LibrarySummary::counts(connection, day);
-    m_books->setText(QString::number(c.onShelf));
-    m_members->setText(QString::number(c.members));
-    m_loans->setText(QString::number(c.onLoan));
-    m_overdue->setText(QString::number(c.overdue));
-    m_archive->setText(QString::number(c.archived));
-    m_openHolds->setText(QString::number(c.openHolds));
-    setTextColour(m_overdue, c.overdue > 0 ? dueRed : palette().color(QPalette::WindowText));
-
-    m_holds->refresh();
 
     m_returns->clear();
     const QList<LibrarySummary::Return> returns
@@ -242,6 +265,19 @@ void StartPage::refresh()
 
     showGuide(c.onLoan == 0 && returns.isEmpty());
     showBackupState();
+}
+
+LibrarySummary::Counts StartPage::showCounts()
+{
+    const LibrarySummary::Counts c = LibrarySummary::counts(m_data.connection(), today());
+    m_books->setText(QString::number(c.onShelf));
+    m_members->setText(QString::number(c.members));
+    m_loans->setText(QString::number(c.onLoan));
+    m_overdue->setText(QString::number(c.overdue));
+    m_archive->setText(QString::number(c.archived));
+    m_openHolds->setText(QString::number(c.openHolds));
+    setTextColour(m_overdue, c.overdue > 0 ? dueRed : palette().color(QPalette::WindowText));
+    return c;
 }
 
 void StartPage::showGuide(bool nothingLentYet)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "librarysummary.h"
+
 #include <QDateTime>
 #include <QMap>
 #include <QWidget>
@@ -9,6 +11,7 @@ class QGridLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTimer;
 
 namespace belvira {
 
@@ -67,9 +70,14 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     QLabel *addCount(QGridLayout *grid, int row, const QString &caption, const QString &name);
+    /** Reads the library's figures again and shows them. Throws DbError. */
+    LibrarySummary::Counts showCounts();
+    /** Reads the requests and the figures again while the page is shown ("startHoldsPoll"). */
+    void pollHolds();
     void showBackupState();
     void showGuide(bool nothingLentYet);
 
@@ -84,6 +92,7 @@ private:
     QLabel *m_overdue = nullptr;
     QLabel *m_archive = nullptr;
     QLabel *m_openHolds = nullptr;
+    QTimer *m_holdsPoll = nullptr;
     QLabel *m_lastBackup = nullptr;
     QLabel *m_backupFailure = nullptr;
     QLabel *m_guide = nullptr;

@@ -27,6 +27,8 @@ const QList<SharedQuery> &sharedQueries()
         { "QOkuma",
             { QStringLiteral("Select * From OkumaSayisi"), QStringLiteral("Order By OgrenciNo") } },
         { "QUye", { QStringLiteral("Select * From Uyeler"), QStringLiteral("Order By UyeNo") } },
+        { "QAyirtma",
+            { QStringLiteral("Select * From Ayirtma"), QStringLiteral("Order By AyirtmaNo") } },
         // The reading counts group names the store's way: see readingCountSql().
         { "QSayi1", {} },
         { "QSayi3", {} },
@@ -71,8 +73,8 @@ LibraryData::LibraryData(const QString &dataFolder, Connection::OpenMode mode, Q
         tx.commit();
     }
 
-    Dataset **targets[]
-        = { &m_query1, &m_qZayi, &m_qOdunc, &m_qOkuma, &m_qUye, &m_qSayi1, &m_qSayi3 };
+    Dataset **targets[] = { &m_query1, &m_qZayi, &m_qOdunc, &m_qOkuma, &m_qUye, &m_qAyirtma,
+        &m_qSayi1, &m_qSayi3 };
     int i = 0;
     for (const SharedQuery &q : sharedQueries()) {
         auto *dataset = new Dataset(*m_connection, QString::fromLatin1(q.name), this);
@@ -121,6 +123,8 @@ void LibraryData::setStaleRowTexts()
         QStringLiteral("Bu üyenin kaydı") + changed);
     m_qOkuma->setStaleRowTexts(QStringLiteral("Bu okuma kaydı artık yok; liste yenilendi."),
         QStringLiteral("Bu okuma kaydı") + changed);
+    m_qAyirtma->setStaleRowTexts(QStringLiteral("Bu ayırtma artık kayıtlı değil; liste yenilendi."),
+        QStringLiteral("Bu ayırtma") + changed);
 }
 
 Dataset *LibraryData::dataset(const QString &name) const
@@ -134,7 +138,7 @@ Dataset *LibraryData::dataset(const QString &name) const
 
 QList<Dataset *> LibraryData::datasets() const
 {
-    return { m_query1, m_qZayi, m_qOdunc, m_qOkuma, m_qUye, m_qSayi1, m_qSayi3 };
+    return { m_query1, m_qZayi, m_qOdunc, m_qOkuma, m_qUye, m_qAyirtma, m_qSayi1, m_qSayi3 };
 }
 
 QStringList LibraryData::baseSql(const QString &datasetName)

@@ -17,7 +17,6 @@ class LibraryData : public QObject
     Q_OBJECT
 
 public:
-    /** Opens, creating when missing, Data.mdb in dataFolder. Throws DbError. */
     /** Opens Data.mdb in dataFolder (see Connection::openSqlite()); throws DbError. */
     explicit LibraryData(const QString &dataFolder,
         Connection::OpenMode mode = Connection::OpenMode::ReadWrite, QObject *parent = nullptr);
@@ -30,6 +29,8 @@ public:
     Dataset &qOdunc() { return *m_qOdunc; } ///< Odunc, with the calculated field Fark
     Dataset &qOkuma() { return *m_qOkuma; } ///< OkumaSayisi
     Dataset &qUye() { return *m_qUye; } ///< Uyeler
+    /** Ayirtma, requests and holds; no page lists it, the table purge empties it. */
+    Dataset &qAyirtma() { return *m_qAyirtma; }
     Dataset &qSayi1() { return *m_qSayi1; } ///< readings per member
     Dataset &qSayi3() { return *m_qSayi3; } ///< readings per book
     /** A shared query by its name ("Query1", "QZayi", …), or null. */
@@ -58,6 +59,7 @@ private:
     Dataset *m_qOdunc = nullptr;
     Dataset *m_qOkuma = nullptr;
     Dataset *m_qUye = nullptr;
+    Dataset *m_qAyirtma = nullptr;
     Dataset *m_qSayi1 = nullptr;
     Dataset *m_qSayi3 = nullptr;
 };

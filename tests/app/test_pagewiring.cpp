@@ -43,8 +43,8 @@ private Q_SLOTS:
     }
     void cleanup() { setTodayProvider({}); }
 
-    // The settings window's purge empties the holds through a list of their own, leaving the
-    // other tables.
+    // The settings window's purge empties the holds through the library's shared list of
+    // them, as it does the other tables, and leaves those tables alone.
     void purgeEmptiesTheHolds()
     {
         test::AppFixture f;
@@ -55,11 +55,17 @@ private Q_SLOTS:
         holds.place(7, "0001");
         holds.remove(holds.place(8, "0001"));
         QCOMPARE(count(f, "Ayirtma"), 2);
+        Dataset *shared = f.window().data().dataset("QAyirtma");
+        QVERIFY(shared);
+        QCOMPARE(shared, &f.window().data().qAyirtma());
+        QVERIFY(f.window().data().datasets().contains(shared));
         SettingsWindow *settings = f.window().runWindows().settings;
         settings->findChild<QCheckBox *>("purgeHoldsBox")->setChecked(true);
         f.dialogs().answer(QMessageBox::Yes);
         settings->findChild<QPushButton *>("BitBtn3")->click();
         QCOMPARE(count(f, "Ayirtma"), 0);
+        QVERIFY(shared->isActive());
+        QCOMPARE(shared->recordCount(), 0);
         QCOMPARE(count(f, "Liste"), 1);
         QCOMPARE(count(f, "Uyeler"), 2);
     }

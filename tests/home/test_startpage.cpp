@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace belvira;
 using namespace belvira::test;
@@ -121,6 +122,63 @@ private Q_SLOTS:
         const QListWidget *dueList = page.findChild<QListWidget *>("startDueSoonest");
         QCOMPARE(dueList->item(2)->foreground().color(), QColor(Qt::red));
         QVERIFY(dueList->item(3)->foreground().color() != QColor(Qt::red));
+    }
+
+    // The figure of open holds follows the teacher's decisions on the list beside it.
+    void aDecisionOnARequestUpdatesTheHoldsCount()
+    {
+        ScriptedDialogs dialogs;
+        LendingFixture f;
+        fillLibrary(f);
+        Holds holds(f.data().connection());
+        holds.request(2, QStringLiteral("Ömer Çelik"), QStringLiteral("0001"));
+        holds.request(3, QStringLiteral("İpek Şahin"), QStringLiteral("0002"));
+        StartPage page(f.data());
+        page.show();
+        QCOMPARE(text(page, "StartHoldsCount"), QStringLiteral("2"));
+        auto list = page.findChild<QListWidget *>("holdList");
+        list->setCurrentRow(0);
+        page.findChild<QPushButton *>("holdAccept")->click();
+        QCOMPARE(text(page, "StartHoldsCount"), QStringLiteral("2")); // kept for Ömer: still open
+        list->setCurrentRow(items(page, "holdList").indexOf(QRegularExpression(".*İpek.*")));
+        dialogs.answer(QMessageBox::Yes);
+        page.findChild<QPushButton *>("holdDecline")->click();
+        QCOMPARE(text(page, "StartHoldsCount"), QStringLiteral("1"));
+        list->setCurrentRow(0);
+        dialogs.answer(QMessageBox::Yes);
+        page.findChild<QPushButton *>("holdRemove")->click();
+        QCOMPARE(text(page, "StartHoldsCount"), QStringLiteral("0"));
+        QCOMPARE(dialogs.texts().size(), 2);
+    }
+
+    // Requests that students send while the page is open appear on it without leaving it;
+    // the row the teacher has chosen stays chosen.
+    void requestsSentWhileShownAppear()
+    {
+        ScriptedDialogs dialogs;
+        LendingFixture f;
+        fillLibrary(f);
+        Holds holds(f.data().connection());
+        holds.place(1, QStringLiteral("0003"));
+        StartPage page(f.data());
+        page.show();
+        auto poll = page.findChild<QTimer *>("startHoldsPoll");
+        QVERIFY(poll && poll->isActive());
+        QCOMPARE(poll->interval(), 30000);
+        auto list = page.findChild<QListWidget *>("holdList");
+        QCOMPARE(list->count(), 1);
+        list->setCurrentRow(0);
+        // A request comes before the held book in the list.
+        holds.request(2, QStringLiteral("Ömer Çelik"), QStringLiteral("0001"));
+        poll->setInterval(10);
+        QTRY_COMPARE(list->count(), 2);
+        QVERIFY2(items(page, "holdList").first().contains(QStringLiteral("Ömer Çelik")),
+            qPrintable(items(page, "holdList").first()));
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(text(page, "StartHoldsCount"), QStringLiteral("2"));
+        QVERIFY(page.findChild<QPushButton *>("holdRemove")->isEnabled());
+        page.hide();
+        QVERIFY(!poll->isActive());
     }
 
     void figuresAreReadAgainAtEveryShowing()

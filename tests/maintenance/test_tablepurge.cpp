@@ -101,8 +101,8 @@ private:
                 { { u"n"_qs, n % 3 + 1 }, { u"k"_qs, u"Kitap %1"_qs.arg(n) } });
         }
         for (int n = 1; n <= 3; ++n) {
-            m_db->exec(u"INSERT INTO Ayirtma (DemirbasNo, UyeNo, Tarih, Durum) "
-                       "VALUES (:k, :n, :t, 'ayrildi')"_qs,
+            m_db->exec(u"INSERT INTO Ayirtma (AyirtmaNo, DemirbasNo, UyeNo, Tarih, Durum) "
+                       "VALUES (:n, :k, :n, :t, 'ayrildi')"_qs,
                 { { u"k"_qs, u"%1"_qs.arg(n + 4, 4, 10, QLatin1Char('0')) }, { u"n"_qs, n },
                     { u"t"_qs, QDate(2026, 12, n) } });
         }

@@ -11,16 +11,11 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
-import time
 
-CHROMIUM = shutil.which("chromium")
-DRIVER = shutil.which("chromedriver")
-if not CHROMIUM or not DRIVER:
-    print("chromium or chromedriver is not installed: skipped")
-    sys.exit(77)
+from katalogbrowser import open_browser, search, skip_without_browser
 
-from selenium import webdriver  # noqa: E402
-from selenium.webdriver.chrome.service import Service  # noqa: E402
+skip_without_browser()
+
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
@@ -66,27 +61,15 @@ try:
     db.execute("INSERT INTO Uyeler (UyeNo, UyeAdi) VALUES (7, 'Ayşe Işık')")
     db.commit()
 
-    options = webdriver.ChromeOptions()
-    options.binary_location = CHROMIUM
-    for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                "--lang=tr-TR", "--window-size=360,740"):
-        options.add_argument(arg)
-    driver = webdriver.Chrome(service=Service(DRIVER), options=options)
-    driver.set_window_size(360, 740)
+    driver = open_browser(360, 740)
     driver.get(f"http://127.0.0.1:{port}/")
     wait = WebDriverWait(driver, 10)
     check(driver.title == "Sınıf Kitaplığı Kataloğu", "page title")
     # The showcase: newest books, also the one on loan.
     wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#yeniKitaplar .kitap")) == 4)
 
-    box = driver.find_element(By.ID, "ara")
-
     def results(text):
-        box.clear()
-        box.send_keys(text)
-        wait.until(lambda d: d.find_element(By.ID, "bilgi").text.endswith(("bulundu.", "Bulunamadı.")))
-        time.sleep(0.4)  # a later keystroke's answer replaces an earlier one
-        return driver.find_elements(By.CSS_SELECTOR, "#sonuclar .kitap")
+        return search(driver, wait, text)
 
     found = results("çalı")
     check(len(found) == 1 and "Çalıkuşu" in found[0].text, "çalı finds Çalıkuşu")

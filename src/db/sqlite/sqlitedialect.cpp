@@ -56,7 +56,10 @@ QString SqliteDialect::columnType(const FieldDef &field) const
     case FieldType::Text:
         return QStringLiteral("VARCHAR(%1)").arg(field.size);
     case FieldType::Integer:
-        return QStringLiteral("INTEGER");
+        // A key declared exactly INTEGER stands for SQLite's row id, which is filled in when
+        // the value is missing; a strict key must be given, as a server requires. (INT has
+        // the same affinity without being the row id.)
+        return field.primaryKey && field.strict ? QStringLiteral("INT") : QStringLiteral("INTEGER");
     case FieldType::Float:
         return QStringLiteral("DOUBLE");
     case FieldType::Date:
@@ -65,6 +68,33 @@ QString SqliteDialect::columnType(const FieldDef &field) const
         return QStringLiteral("TEXT");
     }
     return QStringLiteral("TEXT");
+}
+
+QString SqliteDialect::kindCheck(const FieldDef &field) const
+{
+    // SQLite keeps whatever it is given in any column; a server's types refuse what is not of
+    // their kind. These conditions refuse the same values here.
+    const QString &c = field.name;
+    switch (field.type) {
+    case FieldType::Text:
+        if (field.size <= 0)
+            return QStringLiteral("typeof(%1) = 'text'").arg(c);
+        return QStringLiteral("(typeof(%1) = 'text' AND length(%1) <= %2)").arg(c).arg(field.size);
+    case FieldType::Integer:
+        return QStringLiteral("typeof(%1) = 'integer'").arg(c);
+    case FieldType::Float:
+        return QStringLiteral("typeof(%1) IN ('integer', 'real')").arg(c);
+    case FieldType::Date:
+        // Days are ISO text (dateToStore()); date() with a modifier rolls a day the month does
+        // not have (30 February) over into the next month, so only a real day equals it. The
+        // server's dates start in year 1.
+        return QStringLiteral("(typeof(%1) = 'text' AND %1 IS date(%1, '+0 days') AND %1 >= "
+                              "'0001-01-01')")
+            .arg(c);
+    case FieldType::Memo:
+        return QStringLiteral("typeof(%1) = 'text'").arg(c);
+    }
+    return {};
 }
 
 QString SqliteDialect::foldedExpression(const QString &column)

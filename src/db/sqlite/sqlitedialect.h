@@ -44,6 +44,9 @@ public:
     static QString foldedExpression(const QString &column);
     /** The driver's own handle of db (a sqlite3 *), or null. */
     static void *handle(const QSqlDatabase &db);
+
+protected:
+    QString kindCheck(const FieldDef &field) const override;
 };
 
 } // namespace belvira

@@ -37,6 +37,14 @@ public:
          * stood in for by empty temporary tables, and every write fails as read-only.
          */
         ReadOnly,
+        /**
+         * The file is only looked at, as it is, to check it before anything writes to it:
+         * no stand-ins, every write fails. A file that an opening for writing would refuse
+         * is refused the same way (StoreDamagedError), and findProblems() names what such an
+         * opening would still find wrong after adding the later tables and columns. Reads
+         * only the catalogue, whatever the size of the file. SQLite files only.
+         */
+        Inspect,
     };
 
     /**
@@ -162,11 +170,17 @@ private:
     int m_transactionDepth = 0;
     quint64 m_rollbacks = 0;
     bool m_readOnly = false;
+    bool m_inspecting = false; ///< opened OpenMode::Inspect
     bool m_buildWhole = false;
     QString m_creating; ///< the final path of the file being built, empty when none is
     BusyWait m_busyWait;
 
     QStringList schemaProblems() const;
+    /**
+     * What schemaProblems() would find once addLaterTables() and addLaterColumns() had run,
+     * worked out without writing.
+     */
+    QStringList schemaProblemsAfterUpgrade() const;
     QStringList storeTables() const;
     QStringList tableColumns(const QString &table) const;
     void createSchema();

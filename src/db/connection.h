@@ -74,10 +74,20 @@ public:
     /** True while a new file is being built under its temporary name. */
     bool isBeingCreated() const { return !m_creating.isEmpty(); }
     /**
-     * The temporary name of a new store file at path while it is built: a run cut short
-     * leaves only this behind, which the next one removes before it begins again.
+     * The temporary name of the new store file being built, empty when none is:
+     * "<name>.kuruluyor-<process>-<serial>", of this connection alone, so that two copies
+     * of the program starting at once on the same folder never build in the same file. A
+     * run cut short leaves only this behind, which a later start removes before it builds
+     * (see removeCreationLeftovers()).
      */
-    static QString creationPath(const QString &path);
+    QString creationPath() const { return m_creatingFile; }
+    /**
+     * Removes what runs cut short left of files being built for path: the temporary files
+     * (and their journals) of processes that have ended, and those of earlier versions
+     * ("<name>.kuruluyor"). Those of a copy still running are left to it. Throws DbError
+     * when one cannot be removed.
+     */
+    static void removeCreationLeftovers(const QString &path);
 
     /**
      * Opens the PostgreSQL database at address, which holds the library and the users side by
@@ -173,6 +183,7 @@ private:
     bool m_inspecting = false; ///< opened OpenMode::Inspect
     bool m_buildWhole = false;
     QString m_creating; ///< the final path of the file being built, empty when none is
+    QString m_creatingFile; ///< the temporary name it is built under meanwhile
     BusyWait m_busyWait;
 
     QStringList schemaProblems() const;

@@ -168,6 +168,14 @@ private Q_SLOTS:
         Connection db;
         db.buildNewFileWhole();
         db.openSqlite(path, {});
+        // Opened again before it was complete (the window reconnects User.dat before the
+        // login): the build given up is removed, not left for the next start.
+        const QString givenUp = db.creationPath();
+        db.exec(QStringLiteral("CREATE TABLE Yarim (A int)"));
+        QVERIFY(QFileInfo::exists(givenUp));
+        db.buildNewFileWhole();
+        db.openSqlite(path, {});
+        QVERIFY(!QFileInfo::exists(givenUp));
         QVERIFY(db.isBeingCreated());
         const QString building = db.creationPath();
         QVERIFY2(building.startsWith(path + QStringLiteral(".kuruluyor-")), qPrintable(building));

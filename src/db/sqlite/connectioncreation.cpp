@@ -76,6 +76,10 @@ QString Connection::fileToOpen(const QString &path, bool existed, bool withSchem
 {
     const bool buildWhole = m_buildWhole;
     m_buildWhole = false;
+    // A build of this connection given up (it was closed before completeCreation()): only it
+    // knows that the file is nobody's now.
+    if (!m_creatingFile.isEmpty())
+        removeWithJournals(m_creatingFile);
     m_creating.clear();
     m_creatingFile.clear();
     if (existed || m_readOnly || !(withSchema || buildWhole))

@@ -21,7 +21,7 @@ void Connection::openSqlite(const QString &path, const QVector<TableDef> &schema
     m_busyWait.silent = m_inspecting;
 
     const bool existed = QFileInfo::exists(path);
-    const QString file = m_inspecting ? path : fileToOpen(path, existed, !schema.isEmpty());
+    const QString file = fileToOpen(path, existed, !schema.isEmpty());
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connectionName);
         db.setDatabaseName(file);

@@ -39,8 +39,8 @@ LibraryProbe BackgroundLibraryCheck::result()
             progress = std::make_unique<QProgressDialog>();
             progress->setObjectName(u"libraryCheckProgress"_s);
             progress->setWindowTitle(u"Belvira"_s);
-            progress->setLabelText(u"Kütüphane veritabanı (Data.mdb) denetleniyor; büyük bir "
-                                   u"kütüphanede bu biraz sürebilir…"_s);
+            progress->setLabelText(u"Kütüphane veritabanı (Data.mdb) denetleniyor…\n"
+                                   u"Büyük bir kütüphanede bu biraz sürebilir."_s);
             progress->setCancelButton(nullptr);
             progress->setRange(0, 0); // how far it is cannot be told
             progress->setMinimumDuration(0);

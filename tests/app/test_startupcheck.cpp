@@ -15,12 +15,16 @@
 #include "testdata.h"
 
 #include <QDir>
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 
 using namespace belvira;
@@ -141,6 +145,37 @@ private Q_SLOTS:
         QVERIFY(!window->data().connection().isReadOnly());
         QCOMPARE(window->data().query1().recordCount(), 50);
         QCOMPARE(dialogs.texts(), QStringList { kVerified });
+    }
+
+    // A check that outlasts the login is waited for in a window that says so.
+    void aLongCheckAfterTheLoginIsShown()
+    {
+        QTemporaryDir dir;
+        makeFolderInUse(dir.path(), 5);
+        HeldCheck check;
+        ScriptedDialogs dialogs;
+        QString said;
+        std::function<void()> lookForIt = [&] {
+            if (check.hasRead())
+                return;
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == "libraryCheckProgress" && w->isVisible()) {
+                    said = w->findChild<QLabel *>()->text();
+                    check.release();
+                    return;
+                }
+            }
+            QTimer::singleShot(20, lookForIt);
+        };
+        whenLoginDialogShown([&](LoginDialog &d) {
+            QTimer::singleShot(0, lookForIt);
+            typeLogin(d, "Admin", "Vorek");
+        });
+        auto window = Program::start(dir.path());
+        QVERIFY(window);
+        QVERIFY2(said.startsWith("Kütüphane veritabanı (Data.mdb) denetleniyor"), qPrintable(said));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(w->objectName() != "libraryCheckProgress" || !w->isVisible());
     }
 
     void aDamagedLibraryIsToldAfterTheLoginAndNeverWritten_data()

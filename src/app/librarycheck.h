@@ -1,7 +1,6 @@
 #pragma once
 
 #include "connection.h"
-
 #include "error.h"
 
 #include <QString>

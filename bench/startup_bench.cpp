@@ -1,6 +1,7 @@
 // Start-up: from the program's entry to the login dialog shown (offscreen), and from OK
 // pressed in it to the painted main window; on an empty data folder (first start: Data.mdb
-// and User.dat created) and on one holding 100,000 books.
+// and User.dat created) and on libraries in use of the sizes given (100,000 books by default),
+// with OK pressed at once and after two seconds of typing.
 #include "application.h"
 #include "benchutil.h"
 #include "catalogue.h"
@@ -46,7 +47,8 @@ struct StartTimes
     double applyRights = 0; ///< the best of 20 passes over the menu and the commands
 };
 
-StartTimes startTimed(const QString &folder)
+/** typingMs: how long the user takes to type the login before OK. */
+StartTimes startTimed(const QString &folder, int typingMs = 0)
 {
     QElapsedTimer timer;
     StartTimes times;
@@ -58,6 +60,7 @@ StartTimes startTimed(const QString &folder)
             return;
         }
         times.toLoginDialog = double(timer.nsecsElapsed()) / 1e6;
+        QTest::qWait(typingMs);
         dialog->findChild<QLineEdit *>(QStringLiteral("EditUsuario"))
             ->setText(QStringLiteral("Admin"));
         dialog->findChild<QLineEdit *>(QStringLiteral("EditSenha"))
@@ -111,6 +114,9 @@ int main(int argc, char **argv)
             LibraryData data(dir.path());
             generateCatalogue(data.connection(), { books, 500, 1000, 5000 });
         }
+        // A library in use has its users: the first start of its users (User.dat made, the
+        // first administrator's box) is not timed.
+        startTimed(dir.path());
         const StartTimes times = startTimed(dir.path());
         report(QStringLiteral("start with %1 books, to the login dialog shown").arg(books),
             times.toLoginDialog, "ms");
@@ -118,6 +124,15 @@ int main(int argc, char **argv)
             times.okToShownWindow, "ms");
         report(QStringLiteral("rights applied to the whole menu and command list"),
             times.applyRights, "ms");
+        // A login typed in two seconds: the library's check of the start (on a thread of its
+        // own meanwhile) is done by the time OK is pressed.
+        const StartTimes typed = startTimed(dir.path(), 2000);
+        report(QStringLiteral("start with %1 books, login typed in 2 s, to the login dialog shown")
+                   .arg(books),
+            typed.toLoginDialog, "ms");
+        report(QStringLiteral("start with %1 books, login typed in 2 s, OK to the shown main window")
+                   .arg(books),
+            typed.okToShownWindow, "ms");
     }
     report(QStringLiteral("peak resident memory"), peakResidentMb(), "MB");
     setDialogs(nullptr);

@@ -16,13 +16,10 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int MaxListedProblems = 8;
 
-/** Either a finding about the file, or the store's word that another program holds it. */
-struct Probe
-{
-    QStringList problems;
-    bool foreign = false;
-    std::optional<DbError> busy;
-};
+using Probe = LibraryProbe;
+
+/** See setLibraryProbeHook(); set before any check starts. */
+std::function<void()> g_probeHook;
 
 /**
  * Tells the user that name is held by another program; true when they want it tried again.
@@ -40,24 +37,6 @@ bool askRetryWhenBusy(const QString &what, const DbError &busy)
               "kapanır."_s,
         Dialogs::Icon::Warning, QMessageBox::Retry | QMessageBox::Cancel);
     return answer == QMessageBox::Retry;
-}
-
-Probe probeLibrary(const QString &path)
-{
-    Probe probe;
-    try {
-        Connection library;
-        library.openSqlite(path, libraryTables());
-        probe.problems = library.findProblems(/*withDamageCheck=*/true);
-    } catch (const StoreDamagedError &e) {
-        probe.problems = e.problems();
-        probe.foreign = e.isForeign();
-    } catch (const DbError &e) {
-        if (e.kind() != DbError::Kind::Busy)
-            throw;
-        probe.busy = e;
-    }
-    return probe;
 }
 
 Probe probeUserStore(const QString &path, const QString &usersTable)
@@ -118,6 +97,40 @@ QString asideName(const QString &path)
         + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
 }
 } // namespace
+
+void setLibraryProbeHook(std::function<void()> hook)
+{
+    g_probeHook = std::move(hook);
+}
+
+bool libraryNeedsFullCheck(const QString &dataFolder)
+{
+    // A missing or empty file is decided on without reading it (see checkLibraryAtStart).
+    const QFileInfo file(QDir(dataFolder).filePath(u"Data.mdb"_s));
+    return file.exists() && file.size() > 0;
+}
+
+LibraryProbe probeLibraryFile(const QString &path)
+{
+    if (g_probeHook)
+        g_probeHook();
+    Probe probe;
+    try {
+        // Only looked at: the later tables and columns are added by the opening for
+        // writing, once the file has been found sound.
+        Connection library;
+        library.openSqlite(path, libraryTables(), Connection::OpenMode::Inspect);
+        probe.problems = library.findProblems(/*withDamageCheck=*/true);
+    } catch (const StoreDamagedError &e) {
+        probe.problems = e.problems();
+        probe.foreign = e.isForeign();
+    } catch (const DbError &e) {
+        if (e.kind() != DbError::Kind::Busy)
+            throw;
+        probe.busy = e;
+    }
+    return probe;
+}
 
 QString setAsideAtStart(const QString &path)
 {
@@ -180,7 +193,8 @@ QString damagedLibraryQuestion(const QStringList &problems, bool foreign, bool c
           "değişiklik kaydedilmez.\nHayır: Belvira kapanır."_s;
 }
 
-std::optional<Connection::OpenMode> checkLibraryAtStart(const QString &dataFolder)
+std::optional<Connection::OpenMode> checkLibraryAtStart(
+    const QString &dataFolder, const std::function<LibraryProbe()> &firstProbe)
 {
     const QDir folder(dataFolder);
     const QString path = folder.filePath(u"Data.mdb"_s);
@@ -203,11 +217,11 @@ std::optional<Connection::OpenMode> checkLibraryAtStart(const QString &dataFolde
         return std::nullopt;
     }
 
-    Probe probe = probeLibrary(path);
+    Probe probe = firstProbe ? firstProbe() : probeLibraryFile(path);
     while (probe.busy) {
         if (!askRetryWhenBusy(u"Kütüphane veritabanı (Data.mdb)"_s, *probe.busy))
             return std::nullopt;
-        probe = probeLibrary(path);
+        probe = probeLibraryFile(path);
     }
     const QStringList &problems = probe.problems;
     const bool foreign = probe.foreign;

@@ -1,11 +1,22 @@
 #pragma once
 
 #include "connection.h"
+#include "error.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace belvira {
+
+/** What the check of Data.mdb found: problems (none: sound), or that another program holds it. */
+struct LibraryProbe
+{
+    QStringList problems;
+    bool foreign = false; ///< the file is another program's, or no database
+    std::optional<DbError> busy;
+};
 
 /**
  * The check of the library file (Data.mdb) before the main window opens.
@@ -20,9 +31,30 @@ namespace belvira {
  * opening it read-only and quitting (a file that cannot be read at all only allows quitting).
  * Nothing is ever written to such a file.
  *
+ * firstProbe, when given, delivers the first reading of the file (one started on a thread
+ * of its own, say); otherwise the file is read here (probeLibraryFile()).
+ *
  * Returns how to open the library, or nothing when the user chose to quit.
  */
-std::optional<Connection::OpenMode> checkLibraryAtStart(const QString &dataFolder);
+std::optional<Connection::OpenMode> checkLibraryAtStart(
+    const QString &dataFolder, const std::function<LibraryProbe()> &firstProbe = {});
+
+/** True when Data.mdb of dataFolder holds anything: the start reads it through first. */
+bool libraryNeedsFullCheck(const QString &dataFolder);
+
+/**
+ * Reads the library file at path through without writing to it (Connection::OpenMode::Inspect):
+ * the store's consistency check, then every table and column, as an opening for writing would
+ * find them after adding the later ones. Safe on a thread of its own. Throws DbError only
+ * for what is neither a finding nor a busy file.
+ */
+LibraryProbe probeLibraryFile(const QString &path);
+
+/**
+ * Called by every probeLibraryFile(), on its thread, before the file is read; empty: none.
+ * Lets the tests hold a check back to see what the start does meanwhile.
+ */
+void setLibraryProbeHook(std::function<void()> hook);
 
 /**
  * The check of the user store (User.dat) before the main window opens. A missing file is a

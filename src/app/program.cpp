@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "backgroundlibrarycheck.h"
 #include "datafolder.h"
 #include "dialogs.h"
 #include "error.h"
@@ -16,9 +17,9 @@ namespace belvira {
 
 using namespace Qt::StringLiterals;
 
-bool Program::logIn(MainWindow &window, int *exitCode)
+bool Program::logIn(MainWindow &window, int *exitCode, const UserControl::LoginPrompt &prompt)
 {
-    const LoginOutcome outcome = window.logIn();
+    const LoginOutcome outcome = window.logIn(prompt);
     if (outcome == LoginOutcome::LoggedIn)
         return true;
     // Cancel and too many attempts are the user's choice; a store that cannot be upgraded
@@ -26,6 +27,42 @@ bool Program::logIn(MainWindow &window, int *exitCode)
     if (exitCode)
         *exitCode = outcome == LoginOutcome::StoreRefused ? 1 : 0;
     return false;
+}
+
+std::optional<Connection::OpenMode> Program::checkStoresAtStart(
+    const QString &folder, std::optional<EarlyLogin> &early, int *exitCode)
+{
+    if (!libraryNeedsFullCheck(folder)) {
+        const auto mode = checkLibraryAtStart(folder);
+        if (!mode || !checkUserStoreAtStart(folder, UserStore::Names().users))
+            return std::nullopt;
+        return mode;
+    }
+    // Reading a large library through takes long: it goes on meanwhile, and only its verdict
+    // lets anything open the library for writing.
+    BackgroundLibraryCheck check(folder);
+    if (!checkUserStoreAtStart(folder, UserStore::Names().users))
+        return std::nullopt;
+    if (EarlyLogin::isPossible(folder)) {
+        early.emplace(folder);
+        if (early->run() != LoginOutcome::LoggedIn) {
+            if (exitCode)
+                *exitCode = 0; // the user's choice, as at the window's login
+            // Wrong logins go to the event log through the window, on a sound library only;
+            // the user, who chose to leave, hears nothing more.
+            if (!early->hadFailedAttempts())
+                return std::nullopt;
+            try {
+                const LibraryProbe found = check.result();
+                if (found.busy || !found.problems.isEmpty())
+                    return std::nullopt;
+            } catch (const DbError &) {
+                return std::nullopt;
+            }
+            return Connection::OpenMode::ReadWrite;
+        }
+    }
+    return checkLibraryAtStart(folder, [&check] { return check.result(); });
 }
 
 bool Program::chooseStoreAtStart(const QString &dataFolder, const StoreAddress &requested)
@@ -83,15 +120,14 @@ std::unique_ptr<MainWindow> Program::start(
         }
         // The files' checks; a server checks its own tables as it is opened.
         std::optional<Connection::OpenMode> mode = Connection::OpenMode::ReadWrite;
+        std::optional<EarlyLogin> early;
         if (!chosenStore().isServer()) {
-            mode = checkLibraryAtStart(folder);
+            mode = checkStoresAtStart(folder, early, exitCode);
             if (!mode)
-                return nullptr;
-            if (!checkUserStoreAtStart(folder, UserStore::Names().users))
                 return nullptr;
         }
         auto window = std::make_unique<MainWindow>(folder, *mode);
-        if (!logIn(*window, exitCode))
+        if (!logIn(*window, exitCode, early ? early->replay() : UserControl::LoginPrompt()))
             return nullptr;
         window->setRunWindows(StartupWindows::createAll(*window));
         // Full size even where no window manager honours the maximised state.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "connection.h"
+#include "earlylogin.h"
 #include "storeaddress.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace belvira {
 
@@ -33,8 +36,19 @@ private:
      * saved for this computer, else the files. Returns false when the user chose to quit.
      */
     static bool chooseStoreAtStart(const QString &dataFolder, const StoreAddress &requested);
-    /** The login of the start; false when the program is to end instead. */
-    static bool logIn(MainWindow &window, int *exitCode);
+    /**
+     * The checks of the data folder's files before the library is opened for writing;
+     * returns how to open it, or nothing when the program is to end (exitCode set when that
+     * is no failure). When reading the library through takes long, the login comes first,
+     * over User.dat alone (early): its outcome is then to be played back to the window.
+     */
+    static std::optional<Connection::OpenMode> checkStoresAtStart(
+        const QString &folder, std::optional<EarlyLogin> &early, int *exitCode);
+    /**
+     * The login of the start (through prompt when given, see UserControl::load()); false
+     * when the program is to end instead.
+     */
+    static bool logIn(MainWindow &window, int *exitCode, const UserControl::LoginPrompt &prompt);
 };
 
 } // namespace belvira

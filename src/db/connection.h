@@ -37,6 +37,14 @@ public:
          * stood in for by empty temporary tables, and every write fails as read-only.
          */
         ReadOnly,
+        /**
+         * The file is only looked at, as it is, to check it before anything writes to it:
+         * no stand-ins, every write fails. A file that an opening for writing would refuse
+         * is refused the same way (StoreDamagedError), and findProblems() names what such an
+         * opening would still find wrong after adding the later tables and columns. Reads
+         * only the catalogue, whatever the size of the file. SQLite files only.
+         */
+        Inspect,
     };
 
     /**
@@ -66,10 +74,20 @@ public:
     /** True while a new file is being built under its temporary name. */
     bool isBeingCreated() const { return !m_creating.isEmpty(); }
     /**
-     * The temporary name of a new store file at path while it is built: a run cut short
-     * leaves only this behind, which the next one removes before it begins again.
+     * The temporary name of the new store file being built, empty when none is:
+     * "<name>.kuruluyor-<process>-<serial>", of this connection alone, so that two copies
+     * of the program starting at once on the same folder never build in the same file. A
+     * run cut short leaves only this behind, which a later start removes before it builds
+     * (see removeCreationLeftovers()).
      */
-    static QString creationPath(const QString &path);
+    QString creationPath() const { return m_creatingFile; }
+    /**
+     * Removes what runs cut short left of files being built for path: the temporary files
+     * (and their journals) of processes that have ended, and those of earlier versions
+     * ("<name>.kuruluyor"). Those of a copy still running are left to it. Throws DbError
+     * when one cannot be removed.
+     */
+    static void removeCreationLeftovers(const QString &path);
 
     /**
      * Opens the PostgreSQL database at address, which holds the library and the users side by
@@ -167,11 +185,18 @@ private:
     int m_transactionDepth = 0;
     quint64 m_rollbacks = 0;
     bool m_readOnly = false;
+    bool m_inspecting = false; ///< opened OpenMode::Inspect
     bool m_buildWhole = false;
     QString m_creating; ///< the final path of the file being built, empty when none is
+    QString m_creatingFile; ///< the temporary name it is built under meanwhile
     BusyWait m_busyWait;
 
     QStringList schemaProblems() const;
+    /**
+     * What schemaProblems() would find once addLaterTables() and addLaterColumns() had run,
+     * worked out without writing.
+     */
+    QStringList schemaProblemsAfterUpgrade() const;
     QStringList storeTables() const;
     QStringList tableColumns(const QString &table) const;
     void createSchema();

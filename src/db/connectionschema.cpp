@@ -109,7 +109,7 @@ QStringList Connection::findProblems(bool withDamageCheck)
             return problems;
     }
     try {
-        problems += schemaProblems();
+        problems += m_inspecting ? schemaProblemsAfterUpgrade() : schemaProblems();
     } catch (const DbError &e) {
         problems.append(e.message());
     }

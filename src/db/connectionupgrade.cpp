@@ -55,4 +55,40 @@ void Connection::addLaterColumns()
     tx.commit();
 }
 
+QStringList Connection::schemaProblemsAfterUpgrade() const
+{
+    // The same rules as addLaterTables() and addLaterColumns(): either step changes the
+    // store only when all that is missing for it was added later.
+    const QStringList present = storeTables();
+    if (present.isEmpty())
+        return {}; // a store without any table is set up whole
+    for (const TableDef &table : m_schema) {
+        if (!table.addedLater && !present.contains(table.name, Qt::CaseInsensitive))
+            return schemaProblems(); // no table is added
+    }
+    // The later tables would be made whole; the columns are added only to a store that
+    // lacks nothing but later ones.
+    QStringList problems;
+    bool columnsAdded = true;
+    for (const TableDef &table : m_schema) {
+        if (!present.contains(table.name, Qt::CaseInsensitive))
+            continue;
+        const QStringList columns = tableColumns(table.name);
+        for (const FieldDef &field : table.fields) {
+            if (field.calculated || columns.contains(field.name, Qt::CaseInsensitive))
+                continue;
+            problems.append(
+                QStringLiteral("'%1' tablosunda '%2' alanı yok").arg(table.name, field.name));
+            if (!field.addedLater)
+                columnsAdded = false;
+        }
+        if (isServer() && !columns.contains(m_dialect->rowIdName(), Qt::CaseInsensitive)) {
+            problems.append(QStringLiteral("'%1' tablosunda satır kimliği ('%2') yok")
+                                .arg(table.name, m_dialect->rowIdName()));
+            columnsAdded = false;
+        }
+    }
+    return columnsAdded ? QStringList() : problems;
+}
+
 } // namespace belvira

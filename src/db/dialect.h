@@ -42,6 +42,7 @@ struct BusyWait
 {
     int timeoutMs = 2500;
     bool indicated = false;
+    bool silent = false; ///< waits without the indication (a connection of another thread)
     QElapsedTimer timer;
 };
 

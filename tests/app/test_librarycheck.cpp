@@ -7,12 +7,12 @@
 #include "error.h"
 #include "errorguard.h"
 #include "librarycheck.h"
+#include "librarydamage.h"
 #include "librarydata.h"
 #include "mainwindow.h"
 #include "scripteddialogs.h"
 #include "testdata.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -23,6 +23,9 @@
 #include <QtTest>
 
 using namespace belvira;
+using belvira::test::fileHash;
+using belvira::test::makeLibrary;
+using belvira::test::runSql;
 
 namespace {
 
@@ -32,28 +35,6 @@ enum class UserStoreState { Empty, NoTables, NoUsersTable, NotADatabase };
 QMap<QString, QByteArray> folderState(const QString &folder);
 
 enum class Damage { BookPage, MissingColumn, MissingTable, ForeignFile, NotADatabase };
-
-QByteArray fileHash(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-/** Runs statements on the file with a plain connection, as another tool would. */
-void runSql(const QString &path, const QStringList &statements)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other-tool");
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        for (const QString &sql : statements)
-            QVERIFY2(q.exec(sql), qPrintable(sql));
-    }
-    QSqlDatabase::removeDatabase("other-tool");
-}
 
 QMap<QString, QByteArray> folderState(const QString &folder)
 {
@@ -116,31 +97,6 @@ struct ExclusiveLock
     }
 };
 
-void makeLibrary(const QString &folder, int books)
-{
-    LibraryData data(folder);
-    Transaction tx(data.connection());
-    for (int n = 1; n <= books; ++n)
-        test::insertBook(data.connection(), "Liste", test::fullBook(n));
-    tx.commit();
-}
-
-int bookTableRootPage(const QString &path)
-{
-    int page = 0;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "root-page");
-        db.setDatabaseName(path);
-        db.open();
-        QSqlQuery q(db);
-        q.exec("SELECT rootpage FROM sqlite_master WHERE name = 'Liste'");
-        if (q.next())
-            page = q.value(0).toInt();
-    }
-    QSqlDatabase::removeDatabase("root-page");
-    return page;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Damage)
@@ -157,12 +113,7 @@ private:
         switch (kind) {
         case Damage::BookPage: {
             makeLibrary(folder, 300);
-            const int root = bookTableRootPage(path);
-            QVERIFY(root > 1);
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.seek(qint64(root - 1) * 4096));
-            file.write(QByteArray(100, char(0xA5)));
+            test::damageBookPage(path);
             break;
         }
         case Damage::MissingColumn:

@@ -5,8 +5,10 @@
 #include "teststore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,18 @@ class TestConnection : public QObject
 
 private:
     QTemporaryDir m_dir;
+
+    /** The id of a process that has ended. */
+    static qint64 endedProcess()
+    {
+        QProcess process;
+        process.start(QStringLiteral("true"), {});
+        if (!process.waitForStarted())
+            return 0;
+        const qint64 pid = process.processId();
+        process.waitForFinished();
+        return pid;
+    }
 
     QStringList declaredColumns(Connection &db, const QString &table)
     {
@@ -127,17 +141,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("leftovers");
         QTest::newRow("first try") << false;
-        QTest::newRow("after a start cut short") << true;
+        QTest::newRow("after starts cut short") << true;
     }
     void aNewFileIsBuiltUnderATemporaryName()
     {
         QFETCH(bool, leftovers);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("User.dat"));
-        const QString building = Connection::creationPath(path);
+        // Being built by a copy that still runs (this process stands in for it): left alone.
+        const QString running = path
+            + QStringLiteral(".kuruluyor-%1-77").arg(QCoreApplication::applicationPid());
+        QStringList cutShort;
         if (leftovers) {
-            // A half-written file and a journal that would roll something into it.
-            for (const QString &name : QStringList { building, building + QStringLiteral("-journal") }) {
+            // Half-written files, and journals that would roll something into them: of an
+            // earlier version, and of a copy that has ended since.
+            const QStringList builds = { path + QStringLiteral(".kuruluyor"),
+                path + QStringLiteral(".kuruluyor-%1-3").arg(endedProcess()) };
+            for (const QString &name : builds)
+                cutShort << name << name + QStringLiteral("-journal");
+            for (const QString &name : cutShort + QStringList { running }) {
                 QFile file(name);
                 QVERIFY(file.open(QIODevice::WriteOnly));
                 file.write("SQLite format 3\0 half a page");
@@ -146,7 +168,20 @@ private Q_SLOTS:
         Connection db;
         db.buildNewFileWhole();
         db.openSqlite(path, {});
+        // Opened again before it was complete (the window reconnects User.dat before the
+        // login): the build given up is removed, not left for the next start.
+        const QString givenUp = db.creationPath();
+        db.exec(QStringLiteral("CREATE TABLE Yarim (A int)"));
+        QVERIFY(QFileInfo::exists(givenUp));
+        db.buildNewFileWhole();
+        db.openSqlite(path, {});
+        QVERIFY(!QFileInfo::exists(givenUp));
         QVERIFY(db.isBeingCreated());
+        const QString building = db.creationPath();
+        QVERIFY2(building.startsWith(path + QStringLiteral(".kuruluyor-")), qPrintable(building));
+        for (const QString &name : std::as_const(cutShort))
+            QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
+        QCOMPARE(QFileInfo::exists(running), leftovers);
         db.exec(QStringLiteral("CREATE TABLE Hak (Nome varchar(50))"));
         db.exec(QStringLiteral("INSERT INTO Hak VALUES ('Yönetici')"));
         QVERIFY(!QFileInfo::exists(path));
@@ -154,6 +189,7 @@ private Q_SLOTS:
 
         db.completeCreation();
         QVERIFY(!db.isBeingCreated());
+        QVERIFY(db.creationPath().isEmpty());
         QVERIFY(QFileInfo::exists(path));
         QVERIFY(!QFileInfo::exists(building));
         QVERIFY(!QFileInfo::exists(building + QStringLiteral("-journal")));
@@ -168,18 +204,46 @@ private Q_SLOTS:
         QCOMPARE(again.scalar(QStringLiteral("SELECT COUNT(*) FROM Hak")).toInt(), 2);
     }
 
+    // Two copies of the program started at once on an empty folder: each builds in a file of
+    // its own, the first to finish gives the store its name, and the other one takes it.
+    void twoBuildsAtOnceNeverShareAFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("User.dat"));
+        Connection first;
+        Connection second;
+        first.buildNewFileWhole();
+        first.openSqlite(path, {});
+        second.buildNewFileWhole();
+        second.openSqlite(path, {});
+        QVERIFY(first.creationPath() != second.creationPath());
+        for (Connection *db : { &first, &second }) {
+            db->exec(QStringLiteral("CREATE TABLE Hak (Nome varchar(50))"));
+            db->exec(QStringLiteral("INSERT INTO Hak VALUES (:n)"),
+                { { QStringLiteral("n"), db == &first ? QStringLiteral("birinci")
+                                                      : QStringLiteral("ikinci") } });
+        }
+        first.completeCreation();
+        second.completeCreation();
+        const QString sql = QStringLiteral("SELECT group_concat(Nome) FROM Hak");
+        QCOMPARE(first.scalar(sql).toString(), QStringLiteral("birinci"));
+        QCOMPARE(second.scalar(sql).toString(), QStringLiteral("birinci"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("User.dat") });
+    }
+
     void aFileWithASchemaIsWholeOnceItsTablesAre()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Data.mdb"));
         // A start cut short while the tables were made.
-        QFile half(Connection::creationPath(path));
+        const QString halfName = path + QStringLiteral(".kuruluyor-%1-1").arg(endedProcess());
+        QFile half(halfName);
         QVERIFY(half.open(QIODevice::WriteOnly));
         half.close();
         Connection db;
         db.openSqlite(path, libraryTables());
         QVERIFY(!db.isBeingCreated());
-        QVERIFY(!QFileInfo::exists(Connection::creationPath(path)));
+        QVERIFY(!QFileInfo::exists(halfName));
         QVERIFY(db.findProblems(true).isEmpty());
         db.exec(QStringLiteral("INSERT INTO Uyeler (UyeNo, UyeAdi) VALUES (1, 'Ayşe')"));
         db.close();
@@ -207,7 +271,7 @@ private Q_SLOTS:
         QVERIFY(!db.isBeingCreated());
         db.exec(QStringLiteral("CREATE TABLE T (A int)"));
         QVERIFY(QFileInfo::exists(plain));
-        QVERIFY(!QFileInfo::exists(Connection::creationPath(plain)));
+        QCOMPARE(QDir(dir.path()).entryList({ QStringLiteral("*.kuruluyor*") }), QStringList());
     }
 
     void transactionsRollBackUnlessCommitted()

@@ -15,7 +15,9 @@ void Connection::openServer(
     m_schema = schema;
     m_address = address;
     m_path = address.toUrl();
-    m_readOnly = mode == OpenMode::ReadOnly;
+    // A server checks its own tables as it is opened: an inspection is a read-only session.
+    m_readOnly = mode != OpenMode::ReadWrite;
+    m_inspecting = false;
     const QString name = address.displayName();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connectionName);

@@ -16,13 +16,24 @@ void Connection::openSqlite(const QString &path, const QVector<TableDef> &schema
     m_schema = schema;
     m_path = path;
     m_address = StoreAddress();
-    m_readOnly = mode == OpenMode::ReadOnly;
+    m_readOnly = mode != OpenMode::ReadWrite;
+    m_inspecting = mode == OpenMode::Inspect;
+    m_busyWait.silent = m_inspecting;
 
     const bool existed = QFileInfo::exists(path);
     const QString file = fileToOpen(path, existed, !schema.isEmpty());
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connectionName);
         db.setDatabaseName(file);
+        // A run cut short in the middle of a write leaves its journal beside the file: only
+        // a connection that may write rolls the file back to its last whole state, which
+        // every reader has to do first. Nothing of the program's is written.
+        if (m_inspecting && QFileInfo::exists(path + QStringLiteral("-journal"))) {
+            if (db.open()) {
+                QSqlQuery(QStringLiteral("SELECT count(*) FROM sqlite_master"), db);
+                db.close();
+            }
+        }
         if (m_readOnly)
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open()) {
@@ -43,6 +54,13 @@ void Connection::openSqlite(const QString &path, const QVector<TableDef> &schema
         // Reading a whole table through an index touches pages in index order; mapping the
         // file saves a copy per page.
         exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
+        if (m_inspecting) {
+            exec(QStringLiteral("PRAGMA query_only = 1"));
+            const QStringList problems = schemaProblemsAfterUpgrade();
+            if (!problems.isEmpty())
+                throw StoreDamagedError(path, problems, holdsForeignTables());
+            return;
+        }
         if (m_readOnly) {
             standInForMissingParts();
             exec(QStringLiteral("PRAGMA query_only = 1"));

@@ -21,7 +21,7 @@ int waitForStore(void *data, int attempt)
         wait->timer.start();
     if (wait->timer.elapsed() >= wait->timeoutMs)
         return 0; // the statement fails with SQLITE_BUSY and the user is told
-    if (!wait->indicated && wait->timer.elapsed() >= 50) {
+    if (!wait->silent && !wait->indicated && wait->timer.elapsed() >= 50) {
         wait->indicated = true;
         indicateStoreWait(true);
     }

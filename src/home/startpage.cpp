@@ -1,9 +1,9 @@
 #include "startpage.h"
 
-#include "holdspanel.h"
-
+#include "boldtext.h"
 #include "clock.h"
 #include "errorguard.h"
+#include "holdspanel.h"
 #include "librarydata.h"
 #include "librarysummary.h"
 
@@ -168,9 +168,7 @@ QLabel *StartPage::addCount(QGridLayout *grid, int row, const QString &caption, 
     auto value = new QLabel(u"0"_s, this);
     value->setObjectName(name);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont bold = value->font();
-    bold.setBold(true);
-    value->setFont(bold);
+    makeBold(value);
     grid->addWidget(new QLabel(caption, this), row, 0);
     grid->addWidget(value, row, 1);
     return value;

@@ -1,5 +1,6 @@
 #include "repairwindow.h"
 
+#include "boldtext.h"
 #include "bytesizetext.h"
 #include "databaserepair.h"
 #include "dialogs.h"
@@ -36,9 +37,7 @@ RepairWindow::RepairWindow(const QString &dataFolder, QWidget *parent)
 
     m_status = new QLabel(QStringLiteral("Gösterge paneli"), this);
     m_status->setObjectName(QStringLiteral("Label3"));
-    QFont bold = m_status->font();
-    bold.setBold(true);
-    m_status->setFont(bold);
+    makeBold(m_status);
     m_status->setEnabled(false);
     auto sizeTitle = new QLabel(QStringLiteral("Veritabanı boyutu :"), this);
     sizeTitle->setEnabled(false);

@@ -1,5 +1,6 @@
 #include "memberspage.h"
 
+#include "boldtext.h"
 #include "capitalizefilter.h"
 #include "commandbinding.h"
 #include "dataset.h"
@@ -151,9 +152,7 @@ QWidget *MembersPage::createNotePanel()
     auto *countCaption = new QLabel(u"Kayıtlı Üye Sayısı :"_s, panel);
     m_countLabel = new QLabel(panel);
     m_countLabel->setObjectName(u"Label50"_s);
-    QFont bold = m_countLabel->font();
-    bold.setBold(true);
-    m_countLabel->setFont(bold);
+    makeBold(m_countLabel);
 
     auto *count = new QHBoxLayout;
     count->addWidget(countCaption);

@@ -1,5 +1,6 @@
 #include "memberreadingspanel.h"
 
+#include "boldtext.h"
 #include "dataset.h"
 #include "dbedit.h"
 #include "dbtext.h"
@@ -57,9 +58,7 @@ QToolButton *makeCopyButton(const QString &name, const QString &hint, QWidget *p
 QLabel *boldLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
+    makeBold(label);
     return label;
 }
 
@@ -124,9 +123,7 @@ QWidget *MemberReadingsPanel::createFilterStrip()
 
     m_memberName = new DBText(strip);
     m_memberName->setObjectName(u"stripMemberName"_s);
-    QFont bold = m_memberName->font();
-    bold.setBold(true);
-    m_memberName->setFont(bold);
+    makeBold(m_memberName);
     m_memberName->setField(&m_data.qOkuma(), u"OgrenciAdi"_s);
 
     m_countLabel = boldLabel(u"0"_s, strip);

@@ -1,5 +1,6 @@
 #include "readinglistpanel.h"
 
+#include "boldtext.h"
 #include "currentrow.h"
 #include "dataset.h"
 #include "dialogs.h"
@@ -28,9 +29,7 @@ ReadingListPanel::ReadingListPanel(LibraryData &data, QWidget *parent)
     auto *countCaption = new QLabel(u"Okunan Kitap Sayısı :"_s, this);
     m_countLabel = new QLabel(this);
     m_countLabel->setObjectName(u"Label45"_s);
-    QFont bold = m_countLabel->font();
-    bold.setBold(true);
-    m_countLabel->setFont(bold);
+    makeBold(m_countLabel);
 
     m_deleteButton = makeButton(u"BitBtn4"_s, u"Sil"_s, QString(), this);
     m_deleteButton->setEnabled(false);

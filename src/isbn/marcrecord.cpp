@@ -54,6 +54,14 @@ int pageCount(const QString &extent)
     return n > 0 && n < 100000 ? n : 0;
 }
 
+/** The title proper ($a), followed by the other title information after a colon. */
+QString titleOf(const MarcRecord::DataField &f, QChar subtitleCode)
+{
+    const QString title = clean(f.first(u'a'));
+    const QString subtitle = clean(f.first(subtitleCode));
+    return subtitle.isEmpty() ? title : title + u": "_s + subtitle;
+}
+
 bool namesTranslator(const QString &relator)
 {
     const QString r = relator.normalized(QString::NormalizationForm_C).toLower();
@@ -147,12 +155,8 @@ BookDetails MarcRecord::details(Format format) const
 BookDetails MarcRecord::marc21Details() const
 {
     BookDetails book;
-    if (const DataField *f = field(u"245"_s)) {
-        book.title = clean(f->first(u'a'));
-        const QString subtitle = clean(f->first(u'b'));
-        if (!subtitle.isEmpty())
-            book.title += u": "_s + subtitle;
-    }
+    if (const DataField *f = field(u"245"_s))
+        book.title = titleOf(*f, u'b');
     if (const DataField *f = field(u"100"_s))
         book.author = personName(f->first(u'a'));
     else if (const DataField *f245 = field(u"245"_s))
@@ -181,12 +185,8 @@ BookDetails MarcRecord::marc21Details() const
 BookDetails MarcRecord::unimarcDetails() const
 {
     BookDetails book;
-    if (const DataField *f = field(u"200"_s)) {
-        book.title = clean(f->first(u'a'));
-        const QString subtitle = clean(f->first(u'e'));
-        if (!subtitle.isEmpty())
-            book.title += u": "_s + subtitle;
-    }
+    if (const DataField *f = field(u"200"_s))
+        book.title = titleOf(*f, u'e');
     if (const DataField *f = field(u"700"_s)) {
         const QString first = clean(f->first(u'b'));
         book.author = clean(f->first(u'a'));

@@ -1,5 +1,7 @@
 #include "serveradmin.h"
 
+#include "serverprobe.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -25,12 +27,7 @@ QSqlQuery ServerAdmin::exec(const QString &sql, QString *error)
         ? QSqlDatabase::database(m_name, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
     if (!db.isOpen()) {
-        db.setDatabaseName(m_server.database);
-        if (!m_server.host.isEmpty())
-            db.setHostName(m_server.host);
-        db.setPort(m_server.port);
-        if (!m_server.user.isEmpty())
-            db.setUserName(m_server.user);
+        setServerAddress(db, m_server);
         db.open();
     }
     QSqlQuery q(db);

@@ -84,9 +84,7 @@ MemberReadingsPanel::MemberReadingsPanel(LibraryData &data, QWidget *parent)
     body->addLayout(left, 1);
     body->addWidget(m_membersGrid);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 4, 8, 8);
-    layout->addWidget(statisticsui::makeHeading(u"Öğrencilerin Okuduğu Kitaplar"_s, this));
+    auto *layout = statisticsui::subPageLayout(this, u"Öğrencilerin Okuduğu Kitaplar"_s);
     layout->addWidget(strip);
     layout->addLayout(body, 1);
 }

@@ -100,9 +100,7 @@ ReadingCountsPanel::ReadingCountsPanel(Dataset &counts, ReadingCount kind, QWidg
     m_grid->setMinimumWidth(gridWidth);
     m_splitter->setSizes({ gridWidth, gridWidth });
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 4, 8, 8);
-    layout->addWidget(statisticsui::makeHeading(texts.heading, this));
+    auto *layout = statisticsui::subPageLayout(this, texts.heading);
     layout->addWidget(limitRow);
     layout->addWidget(m_splitter, 1);
 }

@@ -55,9 +55,7 @@ ReadingListPanel::ReadingListPanel(LibraryData &data, QWidget *parent)
     row->addStretch(1);
     row->addWidget(m_deleteButton);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 4, 8, 8);
-    layout->addWidget(statisticsui::makeHeading(u"Okuma Listesi (Tümü)"_s, this));
+    auto *layout = statisticsui::subPageLayout(this, u"Okuma Listesi (Tümü)"_s);
     layout->addLayout(row);
     layout->addWidget(m_grid, 1);
 }

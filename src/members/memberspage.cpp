@@ -177,11 +177,9 @@ void MembersPage::createGrid()
     // as many as its column holds.
     GridColumn number(u"UyeNo"_s, u" Üye No"_s, 0, Qt::AlignLeft | Qt::AlignVCenter);
     number.displayChars = 11;
-    GridColumn name(u"UyeAdi"_s, u" Adı Soyadı"_s);
-    name.displayChars = 30;
-    GridColumn address(u"UyeAdres"_s, u" Adresi"_s);
-    address.displayChars = 70;
-    m_grid->setDataset(&m_data.qUye(), { number, name, address });
+    m_grid->setDataset(&m_data.qUye(),
+        { number, GridColumn::ofChars(u"UyeAdi"_s, u" Adı Soyadı"_s, 30),
+            GridColumn::ofChars(u"UyeAdres"_s, u" Adresi"_s, 70) });
 
     m_titleSort = new TitleSort(this);
     m_titleSort->attach(m_grid);

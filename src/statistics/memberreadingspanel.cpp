@@ -218,18 +218,15 @@ void MemberReadingsPanel::createGrids()
     const int dateWidth
         = m_readingsGrid->fontMetrics().horizontalAdvance(u"00.00.0000"_s) + 4 * TextMargin;
     GridColumn day(u"Tarih"_s, u" Tarih"_s, dateWidth);
-    GridColumn pages(u"Sayfa"_s, u"Sayfa"_s);
-    pages.displayChars = 6;
-    m_readingsGrid->setDataset(&m_data.qOkuma(), { title, day, pages });
+    m_readingsGrid->setDataset(
+        &m_data.qOkuma(), { title, day, GridColumn::ofChars(u"Sayfa"_s, u"Sayfa"_s, 6) });
 
     m_membersGrid = new SrDBGrid(this);
     m_membersGrid->setObjectName(u"SrDBGrid4"_s);
     statisticsui::styleGrid(m_membersGrid, Qt::yellow);
-    GridColumn number(u"UyeNo"_s, u"Üye No"_s);
-    number.displayChars = 7;
-    GridColumn name(u"UyeAdi"_s, u" Üye Adı"_s);
-    name.displayChars = 24;
-    m_membersGrid->setDataset(&m_data.qUye(), { number, name });
+    m_membersGrid->setDataset(&m_data.qUye(),
+        { GridColumn::ofChars(u"UyeNo"_s, u"Üye No"_s, 7),
+            GridColumn::ofChars(u"UyeAdi"_s, u" Üye Adı"_s, 24) });
     m_membersGrid->setFixedWidth(MemberListWidth);
     m_membersGrid->horizontalHeader()->setStretchLastSection(true);
     connect(m_membersGrid, &SrDBGrid::clicked, this,

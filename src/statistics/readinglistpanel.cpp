@@ -40,13 +40,10 @@ ReadingListPanel::ReadingListPanel(LibraryData &data, QWidget *parent)
     m_grid = new SrDBGrid(this);
     m_grid->setObjectName(u"SrDBGrid3"_s);
     statisticsui::styleGrid(m_grid, Qt::yellow);
-    GridColumn number(u"OgrenciNo"_s, u"Üye No"_s);
-    number.displayChars = 7;
-    GridColumn name(u"OgrenciAdi"_s, u" Adı Soyadı"_s);
-    name.displayChars = 30;
-    GridColumn title(u"KitapAdi"_s, u" Kitap Adı"_s);
-    title.displayChars = 50;
-    m_grid->setDataset(&m_data.qOkuma(), { number, name, title });
+    m_grid->setDataset(&m_data.qOkuma(),
+        { GridColumn::ofChars(u"OgrenciNo"_s, u"Üye No"_s, 7),
+            GridColumn::ofChars(u"OgrenciAdi"_s, u" Adı Soyadı"_s, 30),
+            GridColumn::ofChars(u"KitapAdi"_s, u" Kitap Adı"_s, 50) });
 
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 4);

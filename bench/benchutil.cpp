@@ -56,12 +56,11 @@ QList<int> sizesFromArguments(int argc, char **argv)
 } // namespace belvira::bench
 
 #include "connection.h"
+#include "serveradmin.h"
 #include "storeaddress.h"
 
 #include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <functional>
 
 namespace belvira::bench {
 
@@ -78,24 +77,14 @@ StoreAddress benchServer()
     return *address;
 }
 
-void runOnServer(const StoreAddress &server, const QString &sql)
+/** Runs one statement on the server's own database; the bench cannot go on without it. */
+void runOnServer(
+    const StoreAddress &server, const std::function<bool(ServerAdmin &, QString *)> &step)
 {
-    const QString name = QStringLiteral("belvira-bench-admin");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setDatabaseName(server.database);
-        if (!server.host.isEmpty())
-            db.setHostName(server.host);
-        db.setPort(server.port);
-        if (!server.user.isEmpty())
-            db.setUserName(server.user);
-        if (!db.open())
-            qFatal("bench server: %s", qPrintable(db.lastError().text()));
-        QSqlQuery q(db);
-        if (!q.exec(sql))
-            qFatal("bench server: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    }
-    QSqlDatabase::removeDatabase(name);
+    ServerAdmin admin(server, QStringLiteral("belvira-bench-admin"));
+    QString error;
+    if (!step(admin, &error))
+        qFatal("bench server: %s", qPrintable(error));
 }
 } // namespace
 
@@ -106,10 +95,9 @@ BenchStore::BenchStore()
         return;
     StoreAddress address = server;
     address.database = QStringLiteral("belvira_bench_%1").arg(QCoreApplication::applicationPid());
-    runOnServer(server,
-        QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' "
-                       "LC_CTYPE 'C'")
-            .arg(address.database));
+    runOnServer(server, [&address](ServerAdmin &admin, QString *error) {
+        return admin.createDatabase(address.database, error);
+    });
     m_database = address.database;
     chooseStore(address);
 }
@@ -119,7 +107,9 @@ BenchStore::~BenchStore()
     if (m_database.isEmpty())
         return;
     chooseStore(StoreAddress());
-    runOnServer(benchServer(), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(m_database));
+    runOnServer(benchServer(), [this](ServerAdmin &admin, QString *error) {
+        return admin.dropDatabase(m_database, error);
+    });
 }
 
 QString BenchStore::name() const

@@ -3,6 +3,11 @@
 #include "storeaddress.h"
 
 #include <QString>
+#include <memory>
+
+namespace belvira {
+class ServerAdmin;
+}
 
 namespace belvira::bench {
 
@@ -27,7 +32,7 @@ public:
 private:
     void run(const QString &sql) const;
     bool exists(const QString &database) const;
-    StoreAddress m_server;
+    std::unique_ptr<ServerAdmin> m_admin; ///< on the server's own database
     StoreAddress m_run;
     QString m_made;
 };

@@ -48,13 +48,9 @@ AccessListWindow::AccessListWindow(UserControl &control,
     m_buttons->addStretch(1);
     m_buttons->addWidget(m_close);
     auto body = new QHBoxLayout;
-    body->setContentsMargins(8, 8, 8, 8);
     body->addWidget(m_grid, 1);
     body->addLayout(m_buttons);
-    auto layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(band);
-    layout->addLayout(body, 1);
+    layOutUnderBand(this, band, body, QMargins(8, 8, 8, 8));
 
     connect(m_add, &QPushButton::clicked, this, guarded([this] { btAdicClick(); }));
     connect(m_change, &QPushButton::clicked, this, guarded([this] { BtAltClick(); }));

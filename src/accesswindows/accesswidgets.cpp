@@ -74,6 +74,16 @@ void layOutEditor(
     QObject::connect(*cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }
 
+QVBoxLayout *layOutUnderBand(QWidget *window, QWidget *band, QLayout *body, const QMargins &margins)
+{
+    body->setContentsMargins(margins);
+    auto layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(band);
+    layout->addLayout(body, 1);
+    return layout;
+}
+
 QTableWidget *makeListGrid(
     const QString &name, const QList<QPair<QString, int>> &columns, QWidget *parent)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QMargins>
 #include <QPixmap>
 #include <QString>
 
@@ -9,6 +10,7 @@ class QLabel;
 class QLayout;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace belvira {
@@ -26,6 +28,13 @@ QPushButton *makeButton(const QString &name, const QString &text, QWidget *paren
  */
 void layOutEditor(
     QDialog *dialog, QWidget *band, QLayout *fields, QPushButton **save, QPushButton **cancel);
+
+/**
+ * Lays out a list window of the access windows: the heading band on top and body, with
+ * margins around it, taking the rest. Returns the window's layout, for rows below the body.
+ */
+QVBoxLayout *layOutUnderBand(
+    QWidget *window, QWidget *band, QLayout *body, const QMargins &margins);
 
 /**
  * A read-only list grid: whole rows selected, the selection kept visible, bold centred

@@ -80,13 +80,9 @@ LogViewer::LogViewer(UserControl &control, QWidget *parent)
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({ 177, 500 });
 
-    auto layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(band);
     auto body = new QVBoxLayout;
-    body->setContentsMargins(6, 6, 6, 6);
     body->addWidget(splitter, 1);
-    layout->addLayout(body, 1);
+    layOutUnderBand(this, band, body, QMargins(6, 6, 6, 6));
     resize(696, 480);
 
     // The first of January of this year to today, each date a whole day.

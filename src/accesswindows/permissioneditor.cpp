@@ -124,14 +124,9 @@ PermissionEditor::PermissionEditor(
     buttons->addWidget(m_save);
     buttons->addWidget(m_cancel);
 
-    auto layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(band);
     auto body = new QVBoxLayout;
-    body->setContentsMargins(8, 8, 8, 0);
     body->addWidget(m_pages, 1);
-    layout->addLayout(body, 1);
-    layout->addLayout(buttons);
+    layOutUnderBand(this, band, body, QMargins(8, 8, 8, 0))->addLayout(buttons);
     resize(481, 420);
 
     const AccessTexts::Permissions &t = control.texts().permissions;

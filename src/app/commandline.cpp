@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "consoleprint.h"
 #include "datafolder.h"
 #include "error.h"
 #include "servermovecommand.h"
@@ -10,16 +11,6 @@
 namespace belvira {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-void print(std::FILE *to, const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), to);
-    std::fflush(to);
-}
-
-} // namespace
 
 CommandLine::CommandLine()
     : m_help(m_parser.addHelpOption())
@@ -75,32 +66,31 @@ bool CommandLine::readValues()
 
 bool CommandLine::needsWindow() const
 {
-    return m_refusal.isEmpty() && !m_parser.isSet(m_help)
-        && !m_parser.isSet(u"help-all"_s) && !m_parser.isSet(m_version)
-        && !m_parser.isSet(m_moveToServer);
+    return m_refusal.isEmpty() && !m_parser.isSet(m_help) && !m_parser.isSet(u"help-all"_s)
+        && !m_parser.isSet(m_version) && !m_parser.isSet(m_moveToServer);
 }
 
 int CommandLine::runWithoutWindow(std::FILE *out, std::FILE *err)
 {
     if (!m_parser.errorText().isEmpty() && m_refusal.isEmpty()) {
-        print(err,
-            u"belvira: %1\nSeçenekler için: belvira --help\n"_s.arg(m_parser.errorText()));
+        printText(
+            err, u"belvira: %1\nSeçenekler için: belvira --help\n"_s.arg(m_parser.errorText()));
         return 2;
     }
     if (m_parser.isSet(m_help)) {
-        print(out, m_parser.helpText());
+        printText(out, m_parser.helpText());
         return 0;
     }
     if (m_parser.isSet(u"help-all"_s))
         m_parser.process(QCoreApplication::arguments()); // prints Qt's options too, and exits
     if (m_parser.isSet(m_version)) {
-        print(out,
+        printText(out,
             QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion()
                 + u'\n');
         return 0;
     }
     if (!m_refusal.isEmpty()) {
-        print(err, m_refusal);
+        printText(err, m_refusal);
         return 2;
     }
     if (m_parser.isSet(m_moveToServer)) {
@@ -110,7 +100,7 @@ int CommandLine::runWithoutWindow(std::FILE *out, std::FILE *err)
             folder = dataFolder().isEmpty() ? resolveDataFolder(QString())
                                             : QDir(dataFolder()).absolutePath();
         } catch (const DbError &e) {
-            print(err, u"belvira: "_s + e.message() + u'\n');
+            printText(err, u"belvira: "_s + e.message() + u'\n');
             return 1;
         }
         return moveToServerCommand(folder, m_parser.value(m_moveToServer), out, err);

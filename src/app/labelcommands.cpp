@@ -111,14 +111,10 @@ void LabelCommands::KitapEtiketleriExecute()
 {
     const Dataset &books = m_window.data().query1();
     const SchoolInfoWindow *school = m_window.runWindows().schoolInfo;
-    LabelSheetWindow window(u"Kitap Etiketleri"_s,
+    showSheet(u"Kitap Etiketleri"_s,
         labelItems(
             books, u"DemirbasNo"_s, u"KitapAdi"_s, school ? school->schoolName() : QString()),
-        selectedRows(m_window.page(u"Panel5"_s), u"DBGrid1"_s, books), &m_window);
-    window.setSheet(m_bookLabelSheet);
-    window.exec();
-    m_bookLabelSheet = window.sheet();
-    m_bookLabelSheet.startPosition = 1;
+        selectedRows(m_window.page(u"Panel5"_s), u"DBGrid1"_s, books), m_bookLabelSheet);
 }
 
 void LabelCommands::UyeKartlariExecute()
@@ -126,14 +122,20 @@ void LabelCommands::UyeKartlariExecute()
     const Dataset &members = m_window.data().qUye();
     const SchoolInfoWindow *school = m_window.runWindows().schoolInfo;
     const QString className = school ? school->className() : QString();
-    LabelSheetWindow window(u"Üye Kartları"_s,
+    showSheet(u"Üye Kartları"_s,
         labelItems(members, u"UyeNo"_s, u"UyeAdi"_s,
             className.trimmed().isEmpty() ? QString() : u"Sınıfı: "_s + className),
-        selectedRows(m_window.page(u"Panel13"_s), u"DBGrid6"_s, members), &m_window);
-    window.setSheet(m_memberCardSheet);
+        selectedRows(m_window.page(u"Panel13"_s), u"DBGrid6"_s, members), m_memberCardSheet);
+}
+
+void LabelCommands::showSheet(const QString &title, const QVector<LabelItem> &items,
+    const QVector<int> &selected, LabelSheet &sheet)
+{
+    LabelSheetWindow window(title, items, selected, &m_window);
+    window.setSheet(sheet);
     window.exec();
-    m_memberCardSheet = window.sheet();
-    m_memberCardSheet.startPosition = 1;
+    sheet = window.sheet();
+    sheet.startPosition = 1;
 }
 
 void LabelCommands::GecikmeMektuplariExecute()

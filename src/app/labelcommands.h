@@ -1,5 +1,6 @@
 #pragma once
 
+#include "labeldocument.h"
 #include "labelsheet.h"
 
 #include <QObject>
@@ -27,6 +28,10 @@ public:
     void GecikmeMektuplariExecute(); ///< a letter to each member with a book due or late
 
 private:
+    /** The label sheet window over items, set up as sheet was; sheet keeps its setup. */
+    void showSheet(const QString &title, const QVector<LabelItem> &items,
+        const QVector<int> &selected, LabelSheet &sheet);
+
     MainWindow &m_window;
     /** The label sheets last set up for this run; each new print starts on a fresh sheet. */
     LabelSheet m_bookLabelSheet;

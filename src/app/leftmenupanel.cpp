@@ -1,5 +1,6 @@
 #include "leftmenupanel.h"
 
+#include "boldtext.h"
 #include "hint.h"
 
 #include <QDate>
@@ -31,9 +32,7 @@ LeftMenuPanel::LeftMenuPanel(QWidget *parent)
     m_date->setObjectName(u"Label3"_s);
     m_date->setAlignment(Qt::AlignCenter);
     m_date->setWordWrap(true);
-    QFont bold = m_date->font();
-    bold.setBold(true);
-    m_date->setFont(bold);
+    makeBold(m_date);
     layout->addWidget(m_date);
     layout->addSpacing(8);
 

@@ -1,7 +1,9 @@
 #include "mainwindow.h"
 
+#include "accesssession.h"
 #include "archivepage.h"
 #include "backupwindow.h"
+#include "backupwiring.h"
 #include "bookeditor.h"
 #include "booklistpage.h"
 #include "cataloguesettingstab.h"
@@ -12,6 +14,7 @@
 #include "dialogs.h"
 #include "error.h"
 #include "errorguard.h"
+#include "exchangecommands.h"
 #include "idlepass.h"
 #include "labelcommands.h"
 #include "leftmenupanel.h"
@@ -24,16 +27,19 @@
 #include "membereditor.h"
 #include "membernotewindow.h"
 #include "memberspage.h"
+#include "printcommands.h"
 #include "repairwindow.h"
 #include "schoolinfowindow.h"
 #include "settingswindow.h"
+#include "startpagewiring.h"
 #include "statisticspage.h"
-#include "userstore.h"
 #include "version.h"
 #include "wheeltokeyfilter.h"
+#include "windowsettings.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -85,12 +91,15 @@ MainWindow::MainWindow(const QString &dataFolder, Connection::OpenMode mode, QWi
     setCentralWidget(central);
     connect(m_pages->bookList, &BookListPage::positionTextChanged, this,
         &MainWindow::setBookListPosition);
+    m_windowSettings = new WindowSettings(*this);
+    m_backup = new BackupWiring(*this);
 
     connectMenu();
     connectCommands();
     createIdlePass();
-    createAccessControl();
-    wireStartPage();
+    m_access
+        = new AccessSession(*this, m_dataFolder, *m_menu, *m_commands, [this] { endProgram(); });
+    m_startPage = new StartPageWiring(*this, *m_backup);
     createTray();
 
     m_wheelFilter = new WheelToKeyFilter(this);
@@ -159,23 +168,23 @@ void MainWindow::connectCommands()
     onCommand(u"SabitBilgi"_s, [this] {
         showModal(m_runWindows.schoolInfo);
         updateCaption();
-        refreshStartPage();
+        m_startPage->refresh();
     });
     onCommand(u"Ayarlar"_s, [this] {
         showModal(m_runWindows.settings);
-        refreshStartPage();
+        m_startPage->refresh();
     });
     onCommand(u"VTYedekle"_s, [this] {
         // On a server the window dumps the database with pg_dump instead of copying files.
         showModal(m_runWindows.backup);
-        refreshStartPage();
+        m_startPage->refresh();
     });
     onCommand(u"VTOnar"_s, [this] { VTOnarExecute(); });
     onCommand(u"KitapAlVer"_s, [this] { KitapAlVerExecute(); });
     connectPageCommands();
-    connectPrintButtons();
+    new PrintCommands(*this);
     new LabelCommands(*this);
-    connectExchangeCommands();
+    new ExchangeCommands(*this);
 }
 
 void MainWindow::createIdlePass()
@@ -251,9 +260,24 @@ void MainWindow::updateCaption()
     setWindowTitle(caption);
 }
 
+UserControl &MainWindow::userControl()
+{
+    return m_access->userControl();
+}
+
+MailUserControl &MainWindow::mailUserControl()
+{
+    return m_access->mailUserControl();
+}
+
+LoginOutcome MainWindow::logIn(const UserControl::LoginPrompt &prompt)
+{
+    return m_access->logIn(prompt);
+}
+
 void MainWindow::applyRights()
 {
-    m_userControl->applyRights();
+    m_access->userControl().applyRights();
 }
 
 void MainWindow::BtnStartClick()
@@ -353,6 +377,19 @@ bool MainWindow::writePendingEdits(const QString &whatFollows)
     return false;
 }
 
+void MainWindow::saveLocalSettings()
+{
+    m_windowSettings->save();
+}
+
+void MainWindow::endProgram()
+{
+    // Leaves without the exit question: the user has already said so.
+    runGuarded([this] { saveLocalSettings(); });
+    Q_EMIT programEnding();
+    QCoreApplication::exit(0);
+}
+
 void MainWindow::showModal(QDialog *window)
 {
     if (window)
@@ -382,7 +419,7 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::onFirstShow()
 {
     // In this order: the local settings first, since the caption shows the school they hold.
-    runGuarded([this] { loadLocalSettings(); });
+    runGuarded([this] { m_windowSettings->load(); });
     m_leftPanel->setDate(today());
     updateCaption();
     runGuarded([this] { Q_EMIT aboutToOpenShared(); });
@@ -406,7 +443,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     event->accept();
     // The day's copy, of what has just been written; whatever happens, the program closes.
-    runGuarded([this] { runAutomaticBackup(); });
+    runGuarded([this] { m_backup->runAtExit(); });
     // The students' catalogue ends with the program.
     if (SettingsWindow *settings = m_runWindows.settings)
         settings->catalogueTab()->stopService();

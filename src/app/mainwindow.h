@@ -5,20 +5,18 @@
 #include "usercontrol.h"
 
 #include <QMainWindow>
+#include <functional>
 
 class QMenu;
-#include <functional>
-#include <memory>
 
 namespace belvira {
 
+class AccessSession;
+class BackupWiring;
 class BookListPage;
 class CommandList;
 class ContentPages;
-class Connection;
-class UserStore;
 class MailUserControl;
-struct MailSettings;
 class IdlePass;
 class LeftMenuPanel;
 class LibraryData;
@@ -27,23 +25,29 @@ class MainStatusBar;
 class MainToolBar;
 class Page;
 class StartPage;
+class StartPageWiring;
 class TrayIcon;
 class WheelToKeyFilter;
-struct ReportDefinition;
+class WindowSettings;
 
 /**
  * The main window "TForm1": owns the library database and its shared queries, the six
  * content pages, the main menu, the tool bar, the status bar and the command list, and
  * hosts the idle pass, the hint display and the wheel translation. Every other window is
- * opened from here.
+ * opened from here. What it does for one subject is a part of its own, owned here: the
+ * access control (AccessSession), the start page (StartPageWiring), the backups
+ * (BackupWiring), Belvira.ini (WindowSettings), the printed lists (PrintCommands), the CSV
+ * lists (ExchangeCommands) and the labels (LabelCommands).
  */
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    /** Opens (creating when missing) Data.mdb in dataFolder; throws DbError when it cannot. */
-    /** Opens the library in dataFolder (read-only when mode says so) and builds the window. */
+    /**
+     * Opens the library in dataFolder (read-only when mode says so; creating Data.mdb when
+     * missing) and builds the window; throws DbError when the library cannot be opened.
+     */
     explicit MainWindow(const QString &dataFolder,
         Connection::OpenMode mode = Connection::OpenMode::ReadWrite, QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -65,6 +69,8 @@ public:
     /** The content page of that panel name ("Panel5", …), or null. */
     Page *page(const QString &name) const;
     QList<Page *> pages() const;
+    /** The content area: the six pages and the start page. */
+    ContentPages &contentPages() const { return *m_pages; }
     BookListPage *bookListPage() const;
     /** The page shown at the moment, or null before the first page command. */
     Page *visiblePage() const;
@@ -90,17 +96,23 @@ public:
     void applyRights();
 
     /** The access control "ADOUserControl1", bound to User.dat in the data folder. */
-    UserControl &userControl() { return *m_userControl; }
+    UserControl &userControl();
     /** The mail component; the access control uses it only while mail is attached. */
-    MailUserControl &mailUserControl() { return *m_mailControl; }
-    /** Takes these mail settings: attaches the mail component, or detaches it. */
-    void applyMailSettings(const MailSettings &settings);
+    MailUserControl &mailUserControl();
     /**
      * Runs the access control's loading sequence: store preparation, the login (through
      * prompt, or the login dialog when empty) and the rights. Throws when the store cannot
      * be prepared; the program is to end unless the outcome is LoggedIn.
      */
     LoginOutcome logIn(const UserControl::LoginPrompt &prompt = {});
+
+    /**
+     * Writes what is pending in the shared queries; tells the user of each write the store
+     * refused, followed by whatFollows. Returns true when nothing is left unwritten.
+     */
+    bool writePendingEdits(const QString &whatFollows);
+    /** Writes Belvira.ini as the window stands; a failed write is told to the user. */
+    void saveLocalSettings();
 
 public Q_SLOTS:
     /** "Başlat": opens the left menu and the settings and database buttons. */
@@ -114,20 +126,8 @@ public Q_SLOTS:
     void KitapAlVerExecute(); ///< lending and returns
     /** Closes the library database, hides this window and leaves the rest to TFrmTamir. */
     void VTOnarExecute();
-    /** Says that the data live on a server, whose business backup and repair are. */
-    /** "Kullanıcı Değiştir ...": the login again; closing it keeps the user. */
-    void Logoff1Click();
     void Hakknda2Click(); ///< the about box, with the school and the class
     void Yardm1Click(); ///< the help window
-
-    // The printed lists, each over its dataset as the page holds it now (mainwindowprint.cpp).
-    void BtnKitapPClick(); ///< RKitap
-    void BtnUyePClick(); ///< RUye
-    void BtnOduncPClick(); ///< ROdunc
-    void BtnArsivPClick(); ///< RArsiv
-    void BtnIst1Click(); ///< RSayi1
-    void BtnIst3Click(); ///< RSayi3
-    void BtnKitapDetayPClick(); ///< RDetay
 
 Q_SIGNALS:
     /** Before the exit question, at every close request: the local settings save here. */
@@ -145,64 +145,28 @@ protected:
 private:
     /** Connects the commands that the pages and the run windows carry out. */
     void connectPageCommands();
-    /** Connects the print buttons of the pages to the print handlers. */
-    void connectPrintButtons();
-    /** The CSV import and export commands and the pages' "Aktar" buttons (mainwindowexchange.cpp).
-     */
-    void connectExchangeCommands();
-    /**
-     * Prepares definition over its dataset with the school name and "class title" (no title
-     * lines for RDetay) and previews or prints it as the direct-print option says.
-     */
-    void printList(const ReportDefinition &definition, const QString &title);
     /** Ties the pages to the run windows once both exist. */
     void wireRunWindows();
-    void loadLocalSettings();
-    void saveLocalSettings();
-    /** Before a backup: pending edits and settings files not made yet are written. */
-    bool prepareBackup();
-    void GorunumAyarlariExecute();
     void connectMenu();
     void connectCommands();
     void createIdlePass();
     void createTray();
-    /** Makes page the one visible page, then lets it reopen its data. */
-    /** False when the page being left kept its pending edit (and stays shown). */
+    /**
+     * Makes page the one visible page, then lets it reopen its data. False when the page
+     * being left kept its pending edit (and stays shown).
+     */
     bool showPage(Page *page, bool activate = true);
     void showModal(QDialog *window);
-    /**
-     * Writes what is pending in the shared queries; tells the user of each write the store
-     * refused. Returns true when nothing is left unwritten.
-     */
-    bool writePendingEdits(const QString &whatFollows);
     void onFirstShow();
-    // The main window's side of the access control (mainwindowaccess.cpp).
-    void createAccessControl();
-    void reconnectUserStore();
-    void ADOUserControl1LoginSucess(const CurrentUser &user);
-    void ADOUserControl1LoginError(const QString &login, const QString &password);
-    void greet(const CurrentUser &user);
+    /** Leaves without the exit question (Cancel at a change of user): the settings saved. */
     void endProgram();
-    // The start page and the automatic backup at exit (mainwindowhome.cpp).
-    void wireStartPage();
-    /** Shows and hides the start page's buttons as the current user's rights say. */
-    void updateStartPageRights();
-    /** From the start page: starts the program when it is not yet, then runs open. */
-    void openFromStartPage(void (MainWindow::*open)());
-    /** Refreshes the start page when it is the one shown (after a window that changed data). */
-    void refreshStartPage();
-    /**
-     * At exit, after the question: today's automatic backup when it is due. A failure is told
-     * in one message and remembered for the next start; it never keeps the program open.
-     */
-    void runAutomaticBackup();
 
     QString m_dataFolder;
     LibraryData *m_data = nullptr;
-    Connection *m_userConnection = nullptr; ///< ADOCBaglanti, User.dat
-    std::unique_ptr<UserStore> m_userStore;
-    UserControl *m_userControl = nullptr;
-    MailUserControl *m_mailControl = nullptr;
+    AccessSession *m_access = nullptr;
+    StartPageWiring *m_startPage = nullptr;
+    BackupWiring *m_backup = nullptr;
+    WindowSettings *m_windowSettings = nullptr;
     CommandList *m_commands = nullptr;
     MainMenu *m_menu = nullptr;
     MainToolBar *m_toolBar = nullptr;

@@ -1,5 +1,6 @@
 #include "servermovecommand.h"
 
+#include "consoleprint.h"
 #include "error.h"
 
 #include <QDir>
@@ -8,26 +9,16 @@ namespace belvira {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-void print(std::FILE *to, const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), to);
-    std::fflush(to);
-}
-
-} // namespace
-
 int moveToServerCommand(const QString &dataFolder, const QString &url, std::FILE *out,
     std::FILE *err, const std::function<ServerStores(const StoreAddress &)> &open)
 {
     QString why;
     const std::optional<StoreAddress> address = StoreAddress::fromUrl(url, &why);
     if (!address) {
-        print(err, u"belvira: %1\n"_s.arg(why));
+        printText(err, u"belvira: %1\n"_s.arg(why));
         return 2;
     }
-    print(err,
+    printText(err,
         u"belvira: %1 klasöründeki kitaplık %2 sunucusuna aktarılıyor.\n"_s.arg(
             QDir::toNativeSeparators(dataFolder), address->displayName()));
     int shownPercent = -1;
@@ -38,19 +29,19 @@ int moveToServerCommand(const QString &dataFolder, const QString &url, std::FILE
                 const int percent = total > 0 ? int(done * 100 / total) : 100;
                 if (percent != shownPercent) {
                     shownPercent = percent;
-                    print(err,
+                    printText(err,
                         u"\rAktarılıyor: %1 / %2 kayıt (%%3)"_s.arg(done).arg(total).arg(percent));
                 }
                 return true;
             });
-        print(err, u"\n"_s);
-        print(out,
+        printText(err, u"\n"_s);
+        printText(out,
             u"Aktarma tamamlandı: %1\n%2\n"_s.arg(address->displayName(), moveCountsText(result)));
         return 0;
     } catch (const DbError &e) {
         if (shownPercent >= 0)
-            print(err, u"\n"_s);
-        print(err,
+            printText(err, u"\n"_s);
+        printText(err,
             u"belvira: %1 sunucusuna aktarılamadı: %2\n"_s.arg(
                 address->displayName(), e.message()));
         return 1;

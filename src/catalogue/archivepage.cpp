@@ -1,6 +1,7 @@
 #include "archivepage.h"
 
 #include "archivecommands.h"
+#include "boldtext.h"
 #include "commandbinding.h"
 #include "dataset.h"
 #include "hint.h"
@@ -39,9 +40,7 @@ QWidget *ArchivePage::createTopRow()
     countCaption->setObjectName(QStringLiteral("archiveCountCaption"));
     m_countLabel = new QLabel(QStringLiteral("..."), row);
     m_countLabel->setObjectName(QStringLiteral("Label5"));
-    QFont bold = m_countLabel->font();
-    bold.setBold(true);
-    m_countLabel->setFont(bold);
+    makeBold(m_countLabel);
     m_countLabel->setMinimumWidth(
         m_countLabel->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
     layout->addWidget(countCaption);

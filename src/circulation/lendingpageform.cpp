@@ -1,5 +1,6 @@
 #include "lendingpageform.h"
 
+#include "boldtext.h"
 #include "dataset.h"
 #include "dbmemo.h"
 #include "dbtext.h"
@@ -55,9 +56,7 @@ QWidget *bookBoxCaption(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto heading = new QLabel(QStringLiteral("KİTABIN:"), caption);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
+    makeBold(heading);
     layout->addWidget(heading);
     layout->addWidget(new QLabel(QStringLiteral("Alan Kodu"), caption));
     return caption;
@@ -104,9 +103,7 @@ DBText *LendingPageForm::addDataRow(QWidget *group, const QString &caption, cons
 {
     auto text = new DBText(group);
     text->setObjectName(name);
-    QFont bold = text->font();
-    bold.setBold(true);
-    text->setFont(bold);
+    makeBold(text);
     // Room for an inventory number or a short name; a long title is cut at the group's edge
     // rather than widening the page past a 1024-pixel screen.
     text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 9);
@@ -125,9 +122,7 @@ QWidget *LendingPageForm::createLendGroup(QWidget *parent, LibraryData &data)
     layout->addLayout(grid);
 
     auto memberCaption = new QLabel(QStringLiteral("ÜYE NO"), group);
-    QFont bold = memberCaption->font();
-    bold.setBold(true);
-    memberCaption->setFont(bold);
+    makeBold(memberCaption);
     memberBox = makeNumberBox(group, QStringLiteral("Edit3"), 32767);
     memberCaption->setBuddy(memberBox);
     findMember
@@ -167,7 +162,7 @@ QWidget *LendingPageForm::createLendGroup(QWidget *parent, LibraryData &data)
     dueOn = new QLabel(QStringLiteral("..."), group);
     dueOn->setObjectName(QStringLiteral("Label27"));
     for (QLabel *label : { lentOn, dueOn })
-        label->setFont(bold);
+        makeBold(label);
     dates->addRow(QStringLiteral("Ödünç Verildiği Tarih (Bugün) :"), lentOn);
     dates->addRow(QStringLiteral("İade Edilmesi Gereken Tarih :"), dueOn);
     bottom->addLayout(dates);

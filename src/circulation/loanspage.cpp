@@ -1,5 +1,6 @@
 #include "loanspage.h"
 
+#include "boldtext.h"
 #include "circulation.h"
 #include "clock.h"
 #include "commandbinding.h"
@@ -100,9 +101,7 @@ QWidget *LoansPage::createTopStrip(QWidget *parent)
     auto countCaption = new QLabel(QStringLiteral("Ödünçteki Kitap Sayısı :"), strip);
     m_countLabel = new QLabel(QStringLiteral("..."), strip);
     m_countLabel->setObjectName(QStringLiteral("Label43"));
-    QFont bold = m_countLabel->font();
-    bold.setBold(true);
-    m_countLabel->setFont(bold);
+    makeBold(m_countLabel);
     layout->addWidget(countCaption);
     layout->addWidget(m_countLabel);
     layout->addStretch(1);

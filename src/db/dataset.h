@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <QVector>
+
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -240,6 +241,11 @@ private:
     void moveTo(int index);
     void applyCalcFields(QVector<QVariant> &values) const;
     void rebuildView();
+    /**
+     * Shows the rows anew after change (a new order or filter), the current record kept where
+     * it is still shown, else the first; toFirstEnds also sets the ends as after first().
+     */
+    void reshape(const std::function<void()> &change, bool toFirstEnds);
     const std::vector<QCollatorSortKey> &textSortKeys(int field) const;
     void startInsert(int viewIndex);
     void removeFromView(int viewIndex);

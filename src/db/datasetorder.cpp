@@ -3,7 +3,6 @@
 #include "dataset.h"
 #include "dialect.h"
 #include "error.h"
-
 #include "turkishorder.h"
 
 #include <QCollator>
@@ -165,30 +164,16 @@ void Dataset::setSort(const QString &expression)
             throw DbError(QStringLiteral("Geçersiz sıralama: %1").arg(expression));
     }
     checkBrowseMode();
-    if (m_window) {
-        const qint64 rowId = currentRowId();
-        Q_EMIT aboutToReset();
-        m_sortExpression = trimmed;
-        dropPlacedRows();
-        const QStringList parts = trimmed.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        m_window->setOrder(trimmed.isEmpty() ? -1 : fieldIndex(parts.value(0)),
-            parts.value(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
-        const std::optional<int> at = rowId ? windowedPosition(rowId) : std::nullopt;
-        m_current = at ? *at : (isEmpty() ? -1 : 0);
-        countLater();
-        Q_EMIT reset();
-        Q_EMIT currentChanged(recNo());
-        return;
-    }
-    const int currentRow = m_current >= 0 ? m_view[m_current] : -1;
-    Q_EMIT aboutToReset();
-    m_sortExpression = trimmed;
-    rebuildView();
-    m_current = currentRow >= 0 ? m_view.indexOf(currentRow) : (m_view.isEmpty() ? -1 : 0);
-    if (m_current < 0 && !m_view.isEmpty())
-        m_current = 0;
-    Q_EMIT reset();
-    Q_EMIT currentChanged(recNo());
+    reshape(
+        [this, &trimmed] {
+            m_sortExpression = trimmed;
+            if (m_window) {
+                const QStringList parts = trimmed.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                m_window->setOrder(trimmed.isEmpty() ? -1 : fieldIndex(parts.value(0)),
+                    parts.value(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
+            }
+        },
+        false);
 }
 
 void Dataset::setFilter(const QString &expression)
@@ -213,31 +198,43 @@ void Dataset::setFiltered(bool on)
     m_filtered = on;
     if (!isActive())
         return;
+    reshape(
+        [this] {
+            if (!m_window)
+                return;
+            QVariantMap params;
+            const QString condition = m_filtered
+                ? m_filter.condition(m_fields, m_connection.dialect(), params)
+                : QString();
+            m_window->setCondition(condition, params);
+        },
+        true);
+}
+
+void Dataset::reshape(const std::function<void()> &change, bool toFirstEnds)
+{
     if (m_window) {
         const qint64 rowId = currentRowId();
         Q_EMIT aboutToReset();
         dropPlacedRows();
-        QVariantMap params;
-        const QString condition
-            = m_filtered ? m_filter.condition(m_fields, m_connection.dialect(), params) : QString();
-        m_window->setCondition(condition, params);
+        change();
         const std::optional<int> at = rowId ? windowedPosition(rowId) : std::nullopt;
         m_current = at ? *at : (isEmpty() ? -1 : 0);
+    } else {
+        const int currentRow = m_current >= 0 ? m_view[m_current] : -1;
+        Q_EMIT aboutToReset();
+        change();
+        rebuildView();
+        m_current = currentRow >= 0 ? m_view.indexOf(currentRow) : -1;
+        if (m_current < 0 && !m_view.isEmpty())
+            m_current = 0;
+    }
+    if (toFirstEnds) {
         m_bof = true;
         m_eof = m_current < 0;
-        countLater();
-        Q_EMIT reset();
-        Q_EMIT currentChanged(recNo());
-        return;
     }
-    const int currentRow = m_current >= 0 ? m_view[m_current] : -1;
-    Q_EMIT aboutToReset();
-    rebuildView();
-    m_current = currentRow >= 0 ? m_view.indexOf(currentRow) : -1;
-    if (m_current < 0 && !m_view.isEmpty())
-        m_current = 0;
-    m_bof = true;
-    m_eof = m_view.isEmpty();
+    if (m_window)
+        countLater();
     Q_EMIT reset();
     Q_EMIT currentChanged(recNo());
 }

@@ -160,6 +160,39 @@ QString Dialect::orderTerm(const QString &expression, bool descending) const
         + (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST"));
 }
 
+QStringList Dialect::createOrderIndexes(
+    const QString &table, const QVector<FieldDef> &columns) const
+{
+    QStringList statements;
+    for (const FieldDef &f : columns) {
+        if (f.type == FieldType::Memo || f.calculated)
+            continue; // long notes are sorted rarely and would make a large index
+        const bool text = f.type == FieldType::Text;
+        if (text) {
+            // The Turkish order of earlier versions (â, î and û after z; a capital Î taken
+            // for a dotless ı): its index goes, and the current order's has a name of its own.
+            statements.append(
+                QStringLiteral("DROP INDEX IF EXISTS ix_%1_%2_order").arg(table, f.name));
+        }
+        statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2%3 ON %1 (%4)")
+                              .arg(table, f.name, text ? QStringLiteral("_tr") : QString(),
+                                  orderIndexTerms(f.name, f.type)));
+        if (text)
+            statements += textOrderIndexes(table, f.name);
+    }
+    return statements;
+}
+
+QString Dialect::orderIndexTerms(const QString &column, FieldType type) const
+{
+    return orderExpression(column, type);
+}
+
+QStringList Dialect::textOrderIndexes(const QString &, const QString &) const
+{
+    return {};
+}
+
 QString Dialect::createKeyIndex(const QString &table, const QString &column) const
 {
     // Every SQLite index ends in the rowid and sorts empty values first.

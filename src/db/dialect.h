@@ -121,8 +121,7 @@ public:
      * orderExpression()) and count the rows before a given one without sorting. The store
      * keeps them right by itself for rows another program writes.
      */
-    virtual QStringList createOrderIndexes(
-        const QString &table, const QVector<FieldDef> &columns) const = 0;
+    QStringList createOrderIndexes(const QString &table, const QVector<FieldDef> &columns) const;
     /**
      * An index on column as it stands (the order a list's own ORDER BY names), equal values
      * in row-identity order: it finds a value, and lets a list in that order read a block of
@@ -130,6 +129,16 @@ public:
      */
     virtual QString createKeyIndex(const QString &table, const QString &column) const;
 
+protected:
+    /**
+     * What an order index of createOrderIndexes() holds for column: its orderExpression(),
+     * and whatever else the store needs to read equal values in a fixed order.
+     */
+    virtual QString orderIndexTerms(const QString &column, FieldType type) const;
+    /** Further indexes a text column's order index needs on this store; none by default. */
+    virtual QStringList textOrderIndexes(const QString &table, const QString &column) const;
+
+public:
     /** Same as foldedPrefixCondition() but for an integer column's decimal text. */
     virtual QString integerTextPrefixCondition(
         const QString &column, const QString &param) const = 0;

@@ -2,6 +2,7 @@
 
 #include "aboutlinks.h"
 #include "shadowlabel.h"
+#include "toolwindow.h"
 #include "version.h"
 
 #include <QApplication>
@@ -33,9 +34,7 @@ AboutBox::AboutBox(
     const QString &school, const QString &className, const QList<Link> &links, QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TForm7"));
-    setWindowTitle(QStringLiteral(" Hakkında"));
-    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+    setUpToolWindow(this, QStringLiteral("TForm7"), QStringLiteral(" Hakkında"));
 
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;

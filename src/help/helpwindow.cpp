@@ -1,5 +1,6 @@
 #include "helpwindow.h"
 
+#include "boldtext.h"
 #include "helptext.h"
 
 #include <QHBoxLayout>
@@ -58,9 +59,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     stripLayout->setContentsMargins(8, 0, 2, 0);
     auto *title = new QLabel(QStringLiteral("Yardım"), m_strip);
     title->setObjectName(QStringLiteral("titleLabel"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    makeBold(title);
     // Presses on the title drag the window as well.
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     stripLayout->addWidget(title);
@@ -68,7 +67,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     m_close = new QToolButton(m_strip);
     m_close->setObjectName(QStringLiteral("closeButton"));
     m_close->setText(QStringLiteral("X"));
-    m_close->setFont(bold);
+    m_close->setFont(title->font());
     m_close->setAutoRaise(true); // flat
     m_close->setToolTip(QStringLiteral("Kapat"));
     m_close->setCursor(Qt::ArrowCursor);

@@ -1,10 +1,10 @@
 #include "startpage.h"
 
-#include "holdspanel.h"
-
+#include "boldtext.h"
 #include "clock.h"
 #include "error.h"
 #include "errorguard.h"
+#include "holdspanel.h"
 #include "librarydata.h"
 #include "librarysummary.h"
 
@@ -28,18 +28,22 @@ namespace {
 const QColor dueRed(Qt::red);
 constexpr int listLength = 5;
 
+/** Each page button, its caption and the stored name whose right it follows. */
 struct ButtonDef
 {
     const char16_t *name;
     const char16_t *caption;
+    const char16_t *right;
 };
+// The lending page goes by its command, as the left panel's button does; the other pages by
+// their "Menü" entries, the names rights are granted on for them.
 constexpr ButtonDef buttonDefs[] = {
-    { u"startLendingButton", u"Kitap Ver/Al" },
-    { u"startBookListButton", u"Kitap Listesi" },
-    { u"startMembersButton", u"Üye Listesi" },
-    { u"startLoansButton", u"Üyelerdeki Kitaplar" },
-    { u"startArchiveButton", u"Arşiv" },
-    { u"startStatisticsButton", u"İstatistikler" },
+    { u"startLendingButton", u"Kitap Ver/Al", u"KitapAlVer" },
+    { u"startBookListButton", u"Kitap Listesi", u"KitapListesi1" },
+    { u"startMembersButton", u"Üye Listesi", u"Uyeler1" },
+    { u"startLoansButton", u"Üyelerdeki Kitaplar", u"UyelerdekiKitaplar2" },
+    { u"startArchiveButton", u"Arşiv", u"Arsiv1" },
+    { u"startStatisticsButton", u"İstatistikler", u"Istatistikler1" },
 };
 
 QString dateText(const QDate &date)
@@ -174,9 +178,7 @@ QLabel *StartPage::addCount(QGridLayout *grid, int row, const QString &caption, 
     auto value = new QLabel(u"0"_s, this);
     value->setObjectName(name);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont bold = value->font();
-    bold.setBold(true);
-    value->setFont(bold);
+    makeBold(value);
     grid->addWidget(new QLabel(caption, this), row, 0);
     grid->addWidget(value, row, 1);
     return value;
@@ -195,6 +197,12 @@ void StartPage::setButtonAllowed(const QString &name, bool allowed)
     }
     if (name == u"startLendingButton"_s)
         m_rightsNote->setVisible(!allowed);
+}
+
+void StartPage::followRights(const std::function<bool(const QString &)> &granted)
+{
+    for (const ButtonDef &def : buttonDefs)
+        setButtonAllowed(QString::fromUtf16(def.name), granted(QString::fromUtf16(def.right)));
 }
 
 void StartPage::showEvent(QShowEvent *event)

@@ -55,6 +55,8 @@ public:
     QPushButton *button(const QString &name) const;
     /** A button the user may not use is hidden; the lending one also decides the rights note. */
     void setButtonAllowed(const QString &name, bool allowed);
+    /** Each button as granted says of the command or menu entry that opens its page. */
+    void followRights(const std::function<bool(const QString &)> &granted);
 
     /** Whether the user may accept, decline and remove requests and holds (they are shown). */
     void setHoldsAllowed(bool allowed);

@@ -54,6 +54,23 @@ int pageCount(const QString &extent)
     return n > 0 && n < 100000 ? n : 0;
 }
 
+/** The title proper ($a), followed by the other title information after a colon. */
+QString titleOf(const MarcRecord::DataField &f, QChar subtitleCode)
+{
+    const QString title = clean(f.first(u'a'));
+    const QString subtitle = clean(f.first(subtitleCode));
+    return subtitle.isEmpty() ? title : title + u": "_s + subtitle;
+}
+
+/** The place ($a) and the year (in yearCode) from the publication field, when there is one. */
+void readPublication(BookDetails &book, const MarcRecord::DataField *publication, QChar yearCode)
+{
+    if (!publication)
+        return;
+    book.place = clean(publication->first(u'a'));
+    book.year = firstYear(publication->first(yearCode));
+}
+
 bool namesTranslator(const QString &relator)
 {
     const QString r = relator.normalized(QString::NormalizationForm_C).toLower();
@@ -147,12 +164,8 @@ BookDetails MarcRecord::details(Format format) const
 BookDetails MarcRecord::marc21Details() const
 {
     BookDetails book;
-    if (const DataField *f = field(u"245"_s)) {
-        book.title = clean(f->first(u'a'));
-        const QString subtitle = clean(f->first(u'b'));
-        if (!subtitle.isEmpty())
-            book.title += u": "_s + subtitle;
-    }
+    if (const DataField *f = field(u"245"_s))
+        book.title = titleOf(*f, u'b');
     if (const DataField *f = field(u"100"_s))
         book.author = personName(f->first(u'a'));
     else if (const DataField *f245 = field(u"245"_s))
@@ -164,13 +177,8 @@ BookDetails MarcRecord::marc21Details() const
             book.translator = personName(f.first(u'a'));
     }
     // 264 (RDA) replaced 260 for the publication; either may be there.
-    const DataField *publication = field(u"264"_s);
-    if (!publication)
-        publication = field(u"260"_s);
-    if (publication) {
-        book.place = clean(publication->first(u'a'));
-        book.year = firstYear(publication->first(u'c'));
-    }
+    const DataField *rda = field(u"264"_s);
+    readPublication(book, rda ? rda : field(u"260"_s), u'c');
     if (book.year == 0)
         book.year = firstYear(controlField(u"008"_s).mid(7, 4));
     if (const DataField *f = field(u"300"_s))
@@ -181,12 +189,8 @@ BookDetails MarcRecord::marc21Details() const
 BookDetails MarcRecord::unimarcDetails() const
 {
     BookDetails book;
-    if (const DataField *f = field(u"200"_s)) {
-        book.title = clean(f->first(u'a'));
-        const QString subtitle = clean(f->first(u'e'));
-        if (!subtitle.isEmpty())
-            book.title += u": "_s + subtitle;
-    }
+    if (const DataField *f = field(u"200"_s))
+        book.title = titleOf(*f, u'e');
     if (const DataField *f = field(u"700"_s)) {
         const QString first = clean(f->first(u'b'));
         book.author = clean(f->first(u'a'));
@@ -200,13 +204,8 @@ BookDetails MarcRecord::unimarcDetails() const
                 = first.isEmpty() ? clean(f.first(u'a')) : first + u' ' + clean(f.first(u'a'));
         }
     }
-    const DataField *publication = field(u"214"_s);
-    if (!publication)
-        publication = field(u"210"_s);
-    if (publication) {
-        book.place = clean(publication->first(u'a'));
-        book.year = firstYear(publication->first(u'd'));
-    }
+    const DataField *production = field(u"214"_s);
+    readPublication(book, production ? production : field(u"210"_s), u'd');
     if (const DataField *f = field(u"215"_s))
         book.pages = pageCount(f->first(u'a'));
     return book;

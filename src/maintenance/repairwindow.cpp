@@ -1,5 +1,6 @@
 #include "repairwindow.h"
 
+#include "boldtext.h"
 #include "bytesizetext.h"
 #include "databaserepair.h"
 #include "dialogs.h"
@@ -36,9 +37,7 @@ RepairWindow::RepairWindow(const QString &dataFolder, QWidget *parent)
 
     m_status = new QLabel(QStringLiteral("Gösterge paneli"), this);
     m_status->setObjectName(QStringLiteral("Label3"));
-    QFont bold = m_status->font();
-    bold.setBold(true);
-    m_status->setFont(bold);
+    makeBold(m_status);
     m_status->setEnabled(false);
     auto sizeTitle = new QLabel(QStringLiteral("Veritabanı boyutu :"), this);
     sizeTitle->setEnabled(false);
@@ -176,14 +175,7 @@ void RepairWindow::runRepair()
         finishFailed(e.message());
         return;
     }
-    m_state = State::Finished;
-    m_status->setEnabled(true);
-    m_status->setText(QStringLiteral("İşlem başarıyla tamamlandı"));
-    m_start->setEnabled(true);
-    m_start->setText(QStringLiteral("Kapat"));
-    QApplication::restoreOverrideCursor();
-    m_after->setText(fileSizeText(repair.databasePath()));
-    m_after->setStyleSheet(kBlue);
+    finishSucceeded(fileSizeText(repair.databasePath()));
     if (m_before->text() == m_after->text())
         dialogs().information(
             this, QStringLiteral("Veritabanı performansı en iyi durumda. Değişik yapılmadı."));
@@ -207,13 +199,18 @@ void RepairWindow::runServerRepair()
         return;
     }
     addProgress(80);
+    finishSucceeded(QStringLiteral("VACUUM (ANALYZE) tamamlandı"));
+}
+
+void RepairWindow::finishSucceeded(const QString &after)
+{
     m_state = State::Finished;
     m_status->setEnabled(true);
     m_status->setText(QStringLiteral("İşlem başarıyla tamamlandı"));
     m_start->setEnabled(true);
     m_start->setText(QStringLiteral("Kapat"));
     QApplication::restoreOverrideCursor();
-    m_after->setText(QStringLiteral("VACUUM (ANALYZE) tamamlandı"));
+    m_after->setText(after);
     m_after->setStyleSheet(kBlue);
 }
 

@@ -52,6 +52,8 @@ private:
 
     void runRepair();
     void runServerRepair();
+    /** The window after a repair that went through; after is what the "after" label says. */
+    void finishSucceeded(const QString &after);
     void finishFailed(const QString &reason);
     void pause(int steps);
     void addProgress(int amount);

@@ -1,5 +1,6 @@
 #include "membereditor.h"
 
+#include "boldtext.h"
 #include "capitalizefilter.h"
 #include "currentrow.h"
 #include "dataset.h"
@@ -9,6 +10,7 @@
 #include "errorguard.h"
 #include "memberloans.h"
 #include "recordtoolbar.h"
+#include "toolwindow.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -41,9 +43,7 @@ MemberEditor::MemberEditor(Dataset &qUye, QWidget *parent)
     : QDialog(parent)
     , m_members(qUye)
 {
-    setObjectName(u"TForm5"_s);
-    setWindowTitle(u"Üye Ekle / Düzenle"_s);
-    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+    setUpToolWindow(this, u"TForm5"_s, u"Üye Ekle / Düzenle"_s);
 
     QWidget *fields = createFields();
     QWidget *toolBar = createToolBar();
@@ -92,9 +92,7 @@ QWidget *MemberEditor::createFields()
     m_note->installEventFilter(this);
 
     auto *heading = new QLabel(u"ÜYENİN:"_s, panel);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
+    makeBold(heading);
     heading->setBuddy(m_note);
     auto *noteHint = new QLabel(u"Bu alana sadece üye hakkındaki kritik notları yazınız."_s, panel);
 

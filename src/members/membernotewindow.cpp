@@ -3,6 +3,7 @@
 #include "dataset.h"
 #include "dbmemo.h"
 #include "errorguard.h"
+#include "toolwindow.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,9 +16,7 @@ MemberNoteWindow::MemberNoteWindow(Dataset &qUye, QWidget *parent)
     : QDialog(parent)
     , m_members(qUye)
 {
-    setObjectName(u"TForm6"_s);
-    setWindowTitle(u" Üye Hakkında Görüşler"_s);
-    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+    setUpToolWindow(this, u"TForm6"_s, u" Üye Hakkında Görüşler"_s);
     resize(380, 260);
 
     m_note = new DBMemo(this);

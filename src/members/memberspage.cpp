@@ -1,5 +1,6 @@
 #include "memberspage.h"
 
+#include "boldtext.h"
 #include "capitalizefilter.h"
 #include "commandbinding.h"
 #include "dataset.h"
@@ -151,9 +152,7 @@ QWidget *MembersPage::createNotePanel()
     auto *countCaption = new QLabel(u"Kayıtlı Üye Sayısı :"_s, panel);
     m_countLabel = new QLabel(panel);
     m_countLabel->setObjectName(u"Label50"_s);
-    QFont bold = m_countLabel->font();
-    bold.setBold(true);
-    m_countLabel->setFont(bold);
+    makeBold(m_countLabel);
 
     auto *count = new QHBoxLayout;
     count->addWidget(countCaption);
@@ -178,11 +177,9 @@ void MembersPage::createGrid()
     // as many as its column holds.
     GridColumn number(u"UyeNo"_s, u" Üye No"_s, 0, Qt::AlignLeft | Qt::AlignVCenter);
     number.displayChars = 11;
-    GridColumn name(u"UyeAdi"_s, u" Adı Soyadı"_s);
-    name.displayChars = 30;
-    GridColumn address(u"UyeAdres"_s, u" Adresi"_s);
-    address.displayChars = 70;
-    m_grid->setDataset(&m_data.qUye(), { number, name, address });
+    m_grid->setDataset(&m_data.qUye(),
+        { number, GridColumn::ofChars(u"UyeAdi"_s, u" Adı Soyadı"_s, 30),
+            GridColumn::ofChars(u"UyeAdres"_s, u" Adresi"_s, 70) });
 
     m_titleSort = new TitleSort(this);
     m_titleSort->attach(m_grid);

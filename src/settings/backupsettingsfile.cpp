@@ -17,15 +17,6 @@ const QString lastFolderKey = u"SonYedekKlasörü"_s;
 const QString failureKey = u"SonHata"_s;
 const QString failedAtKey = u"SonHataZamanı"_s;
 const QString stampFormat = u"yyyy-MM-dd HH:mm:ss"_s;
-
-bool save(IniFile &ini, QString *errorText)
-{
-    if (ini.save())
-        return true;
-    if (errorText)
-        *errorText = ini.errorString();
-    return false;
-}
 } // namespace
 
 bool hasBackupSection(const IniFile &ini)
@@ -77,7 +68,7 @@ bool recordBackupTaken(const QString &path, const QDateTime &when, const QString
         ini.removeKey(section, failureKey);
         ini.removeKey(section, failedAtKey);
     }
-    return save(ini, errorText);
+    return ini.save(errorText);
 }
 
 bool recordBackupFailure(
@@ -90,7 +81,7 @@ bool recordBackupFailure(
     oneLine.replace(u'\n', u"; "_s);
     ini.writeString(section, failureKey, oneLine);
     ini.writeString(section, failedAtKey, when.toString(stampFormat));
-    return save(ini, errorText);
+    return ini.save(errorText);
 }
 
 } // namespace belvira

@@ -1,6 +1,7 @@
 #include "columnchooser.h"
 
 #include "errorguard.h"
+#include "toolwindow.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -30,9 +31,7 @@ const char16_t *const columnCaptions[LocalSettings::ColumnCount] = {
 ColumnChooser::ColumnChooser(const ColumnVisibility &visible, QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TForm4"));
-    setWindowTitle(QStringLiteral(" Görüntülecek Alan Seçimi"));
-    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+    setUpToolWindow(this, QStringLiteral("TForm4"), QStringLiteral(" Görüntülecek Alan Seçimi"));
     setModal(true);
 
     auto *layout = new QVBoxLayout(this);

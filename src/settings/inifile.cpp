@@ -151,6 +151,15 @@ void IniFile::removeKey(const QString &section, const QString &key)
     m_store->ini.Delete(bytes(section).constData(), bytes(key).constData());
 }
 
+bool IniFile::save(QString *errorText)
+{
+    if (save())
+        return true;
+    if (errorText)
+        *errorText = m_error;
+    return false;
+}
+
 bool IniFile::save()
 {
     m_error.clear();

@@ -57,6 +57,8 @@ public:
      * failed save leaves it as it was. Returns false on failure; errorString() says why.
      */
     [[nodiscard]] bool save();
+    /** save(), with the reason of a failure put in errorText when it is given. */
+    [[nodiscard]] bool save(QString *errorText);
     QString errorString() const { return m_error; }
 
 private:

@@ -86,11 +86,7 @@ bool LocalSettings::save(const QString &dataFolder, QString *error) const
         ini.writeString(textSection(), QLatin1String(text.key), this->*text.member);
     for (int column = 0; column < ColumnCount; ++column)
         ini.writeBool(visibilitySection(), visibilityKey(column), columnVisible[column]);
-    if (ini.save())
-        return true;
-    if (error)
-        *error = ini.errorString();
-    return false;
+    return ini.save(error);
 }
 
 } // namespace belvira

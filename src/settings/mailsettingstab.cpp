@@ -3,9 +3,9 @@
 #include "cp1254textguard.h"
 #include "cp1254validator.h"
 #include "dialogs.h"
-#include "digitsonlyfilter.h"
 #include "errorguard.h"
 #include "mailerror.h"
+#include "portedit.h"
 #include "smtpclient.h"
 
 #include <QCheckBox>
@@ -120,12 +120,7 @@ QWidget *MailSettingsTab::createServerBox()
 {
     auto *box = new QWidget(this);
     m_server = addLineEdit(u"ServidorSMTP"_s, box);
-    m_port = new QLineEdit(box);
-    m_port->setObjectName(u"Porta"_s);
-    m_port->setMaxLength(5);
-    m_port->setMaximumWidth(70);
-    m_port->setPlaceholderText(u"25"_s);
-    DigitsOnlyFilter::install(m_port);
+    m_port = createPortEdit(u"Porta"_s, 25, box);
     m_user = addLineEdit(u"Usuario"_s, box);
     m_password = addLineEdit(u"Senha"_s, box);
     m_password->setEchoMode(QLineEdit::Password);

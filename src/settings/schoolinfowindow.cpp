@@ -3,6 +3,7 @@
 #include "capitalizefilter.h"
 #include "cp1254validator.h"
 #include "localsettings.h"
+#include "toolwindow.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,9 +17,7 @@ namespace belvira {
 SchoolInfoWindow::SchoolInfoWindow(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TForm3"));
-    setWindowTitle(QStringLiteral("Okul / Sınıf Bilgileri"));
-    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+    setUpToolWindow(this, QStringLiteral("TForm3"), QStringLiteral("Okul / Sınıf Bilgileri"));
 
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("schoolPage"));

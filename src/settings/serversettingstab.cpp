@@ -3,9 +3,9 @@
 #include "busycursor.h"
 #include "cp1254validator.h"
 #include "dialogs.h"
-#include "digitsonlyfilter.h"
 #include "error.h"
 #include "errorguard.h"
+#include "portedit.h"
 #include "serverprobe.h"
 
 #include <QApplication>
@@ -35,12 +35,7 @@ ServerSettingsTab::ServerSettingsTab(QWidget *parent)
     auto *box = new QGroupBox(u" Sunucu "_s, this);
     m_host = addLineEdit(u"SunucuAdres"_s);
     m_host->setPlaceholderText(u"boş: bu bilgisayar (yerel soket)"_s);
-    m_port = new QLineEdit(this);
-    m_port->setObjectName(u"SunucuPort"_s);
-    m_port->setMaxLength(5);
-    m_port->setMaximumWidth(70);
-    m_port->setPlaceholderText(u"5432"_s);
-    DigitsOnlyFilter::install(m_port);
+    m_port = createPortEdit(u"SunucuPort"_s, 5432, this);
     m_database = addLineEdit(u"SunucuVeritabani"_s);
     m_user = addLineEdit(u"SunucuKullanici"_s);
     m_password = addLineEdit(u"SunucuParola"_s);

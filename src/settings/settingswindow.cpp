@@ -323,11 +323,7 @@ bool SettingsWindow::saveSettings(QString *errorText) const
     if (hasIsbnLookupSettings(ini) || catalogues.servers != shippedCatalogues.servers
         || catalogues.fetchAfterScan != shippedCatalogues.fetchAfterScan)
         writeIsbnLookupSettings(ini, catalogues);
-    if (ini.save())
-        return true;
-    if (errorText)
-        *errorText = ini.errorString();
-    return false;
+    return ini.save(errorText);
 }
 
 bool SettingsWindow::createFileIfMissing()

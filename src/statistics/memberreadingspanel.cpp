@@ -1,5 +1,6 @@
 #include "memberreadingspanel.h"
 
+#include "boldtext.h"
 #include "dataset.h"
 #include "dbedit.h"
 #include "dbtext.h"
@@ -57,9 +58,7 @@ QToolButton *makeCopyButton(const QString &name, const QString &hint, QWidget *p
 QLabel *boldLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
+    makeBold(label);
     return label;
 }
 
@@ -85,9 +84,7 @@ MemberReadingsPanel::MemberReadingsPanel(LibraryData &data, QWidget *parent)
     body->addLayout(left, 1);
     body->addWidget(m_membersGrid);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 4, 8, 8);
-    layout->addWidget(statisticsui::makeHeading(u"Öğrencilerin Okuduğu Kitaplar"_s, this));
+    auto *layout = statisticsui::subPageLayout(this, u"Öğrencilerin Okuduğu Kitaplar"_s);
     layout->addWidget(strip);
     layout->addLayout(body, 1);
 }
@@ -124,9 +121,7 @@ QWidget *MemberReadingsPanel::createFilterStrip()
 
     m_memberName = new DBText(strip);
     m_memberName->setObjectName(u"stripMemberName"_s);
-    QFont bold = m_memberName->font();
-    bold.setBold(true);
-    m_memberName->setFont(bold);
+    makeBold(m_memberName);
     m_memberName->setField(&m_data.qOkuma(), u"OgrenciAdi"_s);
 
     m_countLabel = boldLabel(u"0"_s, strip);
@@ -223,18 +218,15 @@ void MemberReadingsPanel::createGrids()
     const int dateWidth
         = m_readingsGrid->fontMetrics().horizontalAdvance(u"00.00.0000"_s) + 4 * TextMargin;
     GridColumn day(u"Tarih"_s, u" Tarih"_s, dateWidth);
-    GridColumn pages(u"Sayfa"_s, u"Sayfa"_s);
-    pages.displayChars = 6;
-    m_readingsGrid->setDataset(&m_data.qOkuma(), { title, day, pages });
+    m_readingsGrid->setDataset(
+        &m_data.qOkuma(), { title, day, GridColumn::ofChars(u"Sayfa"_s, u"Sayfa"_s, 6) });
 
     m_membersGrid = new SrDBGrid(this);
     m_membersGrid->setObjectName(u"SrDBGrid4"_s);
     statisticsui::styleGrid(m_membersGrid, Qt::yellow);
-    GridColumn number(u"UyeNo"_s, u"Üye No"_s);
-    number.displayChars = 7;
-    GridColumn name(u"UyeAdi"_s, u" Üye Adı"_s);
-    name.displayChars = 24;
-    m_membersGrid->setDataset(&m_data.qUye(), { number, name });
+    m_membersGrid->setDataset(&m_data.qUye(),
+        { GridColumn::ofChars(u"UyeNo"_s, u"Üye No"_s, 7),
+            GridColumn::ofChars(u"UyeAdi"_s, u" Üye Adı"_s, 24) });
     m_membersGrid->setFixedWidth(MemberListWidth);
     m_membersGrid->horizontalHeader()->setStretchLastSection(true);
     connect(m_membersGrid, &SrDBGrid::clicked, this,

@@ -70,8 +70,7 @@ ReadingCountsPanel::ReadingCountsPanel(Dataset &counts, ReadingCount kind, QWidg
     m_grid = new SrDBGrid(this);
     m_grid->setObjectName(texts.grid);
     statisticsui::styleGrid(m_grid, Qt::green); // lime
-    GridColumn name(texts.nameField, texts.nameTitle);
-    name.displayChars = texts.nameChars;
+    const GridColumn name = GridColumn::ofChars(texts.nameField, texts.nameTitle, texts.nameChars);
     GridColumn count(u"Expr1001"_s, texts.countTitle, 0, Qt::AlignCenter, Qt::AlignCenter);
     count.displayChars = 11;
     count.descendingFirst = true;
@@ -100,9 +99,7 @@ ReadingCountsPanel::ReadingCountsPanel(Dataset &counts, ReadingCount kind, QWidg
     m_grid->setMinimumWidth(gridWidth);
     m_splitter->setSizes({ gridWidth, gridWidth });
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 4, 8, 8);
-    layout->addWidget(statisticsui::makeHeading(texts.heading, this));
+    auto *layout = statisticsui::subPageLayout(this, texts.heading);
     layout->addWidget(limitRow);
     layout->addWidget(m_splitter, 1);
 }

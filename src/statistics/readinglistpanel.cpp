@@ -1,5 +1,6 @@
 #include "readinglistpanel.h"
 
+#include "boldtext.h"
 #include "currentrow.h"
 #include "dataset.h"
 #include "dialogs.h"
@@ -28,9 +29,7 @@ ReadingListPanel::ReadingListPanel(LibraryData &data, QWidget *parent)
     auto *countCaption = new QLabel(u"Okunan Kitap Sayısı :"_s, this);
     m_countLabel = new QLabel(this);
     m_countLabel->setObjectName(u"Label45"_s);
-    QFont bold = m_countLabel->font();
-    bold.setBold(true);
-    m_countLabel->setFont(bold);
+    makeBold(m_countLabel);
 
     m_deleteButton = makeButton(u"BitBtn4"_s, u"Sil"_s, QString(), this);
     m_deleteButton->setEnabled(false);
@@ -41,13 +40,10 @@ ReadingListPanel::ReadingListPanel(LibraryData &data, QWidget *parent)
     m_grid = new SrDBGrid(this);
     m_grid->setObjectName(u"SrDBGrid3"_s);
     statisticsui::styleGrid(m_grid, Qt::yellow);
-    GridColumn number(u"OgrenciNo"_s, u"Üye No"_s);
-    number.displayChars = 7;
-    GridColumn name(u"OgrenciAdi"_s, u" Adı Soyadı"_s);
-    name.displayChars = 30;
-    GridColumn title(u"KitapAdi"_s, u" Kitap Adı"_s);
-    title.displayChars = 50;
-    m_grid->setDataset(&m_data.qOkuma(), { number, name, title });
+    m_grid->setDataset(&m_data.qOkuma(),
+        { GridColumn::ofChars(u"OgrenciNo"_s, u"Üye No"_s, 7),
+            GridColumn::ofChars(u"OgrenciAdi"_s, u" Adı Soyadı"_s, 30),
+            GridColumn::ofChars(u"KitapAdi"_s, u" Kitap Adı"_s, 50) });
 
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 4);
@@ -56,9 +52,7 @@ ReadingListPanel::ReadingListPanel(LibraryData &data, QWidget *parent)
     row->addStretch(1);
     row->addWidget(m_deleteButton);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 4, 8, 8);
-    layout->addWidget(statisticsui::makeHeading(u"Okuma Listesi (Tümü)"_s, this));
+    auto *layout = statisticsui::subPageLayout(this, u"Okuma Listesi (Tümü)"_s);
     layout->addLayout(row);
     layout->addWidget(m_grid, 1);
 }

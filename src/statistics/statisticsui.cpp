@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace belvira::statisticsui {
 
@@ -29,6 +30,14 @@ QLabel *makeHeading(const QString &text, QWidget *parent)
     heading->setFont(font);
     heading->setContentsMargins(0, 2, 0, 6);
     return heading;
+}
+
+QVBoxLayout *subPageLayout(QWidget *page, const QString &heading)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(8, 4, 8, 8);
+    layout->addWidget(makeHeading(heading, page));
+    return layout;
 }
 
 void styleGrid(SrDBGrid *grid, const QColor &selectedText)

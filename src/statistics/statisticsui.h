@@ -7,6 +7,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace belvira {
@@ -22,6 +23,9 @@ namespace statisticsui {
 
 /** The bold title line at the top of a sub-page. */
 QLabel *makeHeading(const QString &text, QWidget *parent);
+
+/** A sub-page's layout, its margins set and its heading on top; the caller adds the rest. */
+QVBoxLayout *subPageLayout(QWidget *page, const QString &heading);
 
 /** The statistics grids: base $F7DFD6, alternate $F9EAE3, selected row black. */
 void styleGrid(SrDBGrid *grid, const QColor &selectedText);

@@ -23,6 +23,14 @@ struct GridColumn
     {
     }
 
+    /** A left-aligned column as wide as displayChars characters of the field. */
+    static GridColumn ofChars(const QString &field, const QString &title, int displayChars)
+    {
+        GridColumn column(field, title);
+        column.displayChars = displayChars;
+        return column;
+    }
+
     QString field;
     QString title;
     int width = 0; ///< pixels; 0 takes the width of displayChars (or the view's default)

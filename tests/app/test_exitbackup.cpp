@@ -9,6 +9,7 @@
 #include "databasefile.h"
 #include "inifile.h"
 #include "librarydata.h"
+#include "lockholder.h"
 #include "readonlyfolder.h"
 #include "startpage.h"
 #include "startupwindows.h"
@@ -140,26 +141,7 @@ private Q_SLOTS:
         const QString backups = QDir(f.folder()).filePath("Yedekler");
         QVERIFY(QDir().mkpath(backups));
         // Another copy of the program on this folder is taking its backup at this moment.
-        class OtherCopy : public QThread
-        {
-        public:
-            explicit OtherCopy(const QString &path)
-                : m_path(path)
-            {
-            }
-            std::atomic<bool> locked { false };
-
-        protected:
-            void run() override
-            {
-                QLockFile lock(m_path);
-                locked = lock.tryLock(0);
-                QThread::msleep(700);
-            }
-
-        private:
-            QString m_path;
-        } other(QDir(backups).filePath(AutoBackup::lockFileName()));
+        test::LockHolder other(QDir(backups).filePath(AutoBackup::lockFileName()), 700);
         other.start();
         QTRY_VERIFY(other.locked || other.isFinished());
         QVERIFY(other.locked);

@@ -8,6 +8,7 @@
 #include "databasefile.h"
 #include "fullfilesystem.h"
 #include "libraryschema.h"
+#include "lockholder.h"
 #include "readonlyfolder.h"
 #include "testdata.h"
 
@@ -378,26 +379,7 @@ private Q_SLOTS:
             QVERIFY(folderNames(backups()).isEmpty());
         }
         // The other one finishes within the wait: this one takes its turn after it.
-        class Holder : public QThread
-        {
-        public:
-            explicit Holder(const QString &path)
-                : m_path(path)
-            {
-            }
-            std::atomic<bool> locked { false };
-
-        protected:
-            void run() override
-            {
-                QLockFile lock(m_path);
-                locked = lock.tryLock(0);
-                QThread::msleep(400);
-            }
-
-        private:
-            QString m_path;
-        } holder(lockPath);
+        test::LockHolder holder(lockPath, 400);
         holder.start();
         QTRY_VERIFY(holder.locked || holder.isFinished());
         QVERIFY(holder.locked);

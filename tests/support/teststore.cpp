@@ -1,33 +1,20 @@
 #include "teststore.h"
 
 #include "connection.h"
+#include "serveradmin.h"
 
 #include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 namespace belvira::test {
 
 namespace {
-const QString kAdmin = QStringLiteral("belvira-test-admin");
-
-QSqlDatabase adminDatabase()
+/** The server's own database, for the whole run of the test program. */
+ServerAdmin &admin()
 {
-    if (QSqlDatabase::contains(kAdmin))
-        return QSqlDatabase::database(kAdmin);
-    const StoreAddress server = testServer();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kAdmin);
-    db.setDatabaseName(server.database);
-    if (!server.host.isEmpty())
-        db.setHostName(server.host);
-    db.setPort(server.port);
-    if (!server.user.isEmpty())
-        db.setUserName(server.user);
-    if (!db.open())
-        qFatal("the test server cannot be reached: %s", qPrintable(db.lastError().text()));
-    return db;
+    // Never destroyed: the tests' databases are dropped up to the program's very end.
+    static auto *admin = new ServerAdmin(testServer(), QStringLiteral("belvira-test-admin"));
+    return *admin;
 }
 } // namespace
 
@@ -50,12 +37,11 @@ bool onTestServer()
 
 bool execOnServer(const QString &sql)
 {
-    QSqlQuery q(adminDatabase());
-    if (!q.exec(sql)) {
-        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
+    QString error;
+    if (admin().exec(sql, &error).isActive())
+        return true;
+    qWarning("%s", qPrintable(error));
+    return false;
 }
 
 TestStore::TestStore()
@@ -68,20 +54,19 @@ TestStore::TestStore()
     m_address = server;
     m_address.database
         = QStringLiteral("belvira_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
-    // template0 with UTF-8 and the "C" order, as a school's database is made (see README).
-    if (!execOnServer(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
-                                     "LC_COLLATE 'C' LC_CTYPE 'C'")
-                          .arg(m_address.database)))
-        qFatal("cannot create the test database %s", qPrintable(m_address.database));
+    QString error;
+    if (!admin().createDatabase(m_address.database, &error))
+        qFatal("cannot create the test database %s: %s", qPrintable(m_address.database),
+            qPrintable(error));
     chooseStore(m_address);
 }
 
 TestStore::~TestStore()
 {
     chooseStore(m_previous);
-    if (m_address.isServer())
-        execOnServer(
-            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_address.database));
+    QString error;
+    if (m_address.isServer() && !admin().dropDatabase(m_address.database, &error))
+        qWarning("%s", qPrintable(error));
 }
 
 } // namespace belvira::test

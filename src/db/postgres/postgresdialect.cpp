@@ -145,30 +145,17 @@ QString PostgresDialect::turkishOrder(const QString &column) const
     return QStringLiteral("translate(%1, 'Î', 'î') COLLATE %2").arg(column, collation());
 }
 
-QStringList PostgresDialect::createOrderIndexes(
-    const QString &table, const QVector<FieldDef> &columns) const
+QString PostgresDialect::orderIndexTerms(const QString &column, FieldType type) const
 {
-    // Each index holds the column in the order a list asks for (empty values first, as
-    // orderTerm() says; read backwards for a descending order), then the row identity that
-    // makes the order of equal values fixed.
-    QStringList statements;
-    for (const FieldDef &f : columns) {
-        if (f.type == FieldType::Memo || f.calculated)
-            continue; // long notes are sorted rarely and would make a large index
-        const bool text = f.type == FieldType::Text;
-        if (text) {
-            // The order of earlier versions took a capital Î for a dotless ı: its index goes.
-            statements.append(
-                QStringLiteral("DROP INDEX IF EXISTS ix_%1_%2_order").arg(table, f.name));
-        }
-        statements.append(
-            QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2%3 ON %1 (%4 NULLS FIRST, %5)")
-                .arg(table, f.name, text ? QStringLiteral("_tr") : QString(),
-                    orderExpression(f.name, f.type), rowIdName()));
-        if (text)
-            statements += createFoldedIndexes(table, { f.name });
-    }
-    return statements;
+    // The column in the order a list asks for (empty values first, as orderTerm() says;
+    // read backwards for a descending order), then the row identity that makes the order of
+    // equal values fixed.
+    return orderExpression(column, type) + QStringLiteral(" NULLS FIRST, ") + rowIdName();
+}
+
+QStringList PostgresDialect::textOrderIndexes(const QString &table, const QString &column) const
+{
+    return createFoldedIndexes(table, { column });
 }
 
 QString PostgresDialect::createKeyIndex(const QString &table, const QString &column) const

@@ -33,8 +33,6 @@ public:
     QString foldedValue(const QString &column) const override;
     QString turkishOrder(const QString &column) const override;
     QString createKeyIndex(const QString &table, const QString &column) const override;
-    QStringList createOrderIndexes(
-        const QString &table, const QVector<FieldDef> &columns) const override;
     QString integerTextPrefixCondition(const QString &column, const QString &param) const override;
     QString rowIdName() const override;
     QString resultColumnName(const QString &storeName, int index) const override;
@@ -74,6 +72,11 @@ public:
 
     /** The Turkish reason for a failed connection, from libpq's text. */
     static QString connectionReason(const QString &text);
+
+protected:
+    QString orderIndexTerms(const QString &column, FieldType type) const override;
+    /** The folded text's indexes of createFoldedIndexes(), for the searches. */
+    QStringList textOrderIndexes(const QString &table, const QString &column) const override;
 
 private:
     QString m_server;

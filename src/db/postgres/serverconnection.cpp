@@ -1,6 +1,7 @@
 #include "connection.h"
 #include "error.h"
 #include "postgresdialect.h"
+#include "serverprobe.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -29,14 +30,7 @@ void Connection::openServer(
                               .arg(name),
                 DbError::Kind::Disconnected);
         }
-        db.setDatabaseName(address.database);
-        if (!address.host.isEmpty())
-            db.setHostName(address.host);
-        db.setPort(address.port);
-        if (!address.user.isEmpty())
-            db.setUserName(address.user);
-        if (!address.password.isEmpty())
-            db.setPassword(address.password);
+        setServerAddress(db, address);
         // A server that does not answer is given up after a few seconds; one that went away
         // while the program runs is noticed by the keep-alives instead of a hanging read.
         db.setConnectOptions(QStringLiteral("connect_timeout=8;application_name=Belvira;"

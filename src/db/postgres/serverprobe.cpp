@@ -62,6 +62,18 @@ QString serverConnectionFailure(const StoreAddress &address, const QString &driv
         address.displayName(), reasonFor(address, driverMessage));
 }
 
+void setServerAddress(QSqlDatabase &db, const StoreAddress &address)
+{
+    db.setDatabaseName(address.database);
+    if (!address.host.isEmpty())
+        db.setHostName(address.host);
+    db.setPort(address.port);
+    if (!address.user.isEmpty())
+        db.setUserName(address.user);
+    if (!address.password.isEmpty())
+        db.setPassword(address.password);
+}
+
 void withServerConnection(
     const StoreAddress &address, const std::function<void(QSqlDatabase &)> &work)
 {

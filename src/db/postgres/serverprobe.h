@@ -29,6 +29,12 @@ void withServerConnection(
     const StoreAddress &address, const std::function<void(QSqlDatabase &)> &work);
 
 /**
+ * Gives db the database, host, port, user and password of address; what address leaves empty
+ * is left to libpq's defaults (the local socket, the login's name, ~/.pgpass).
+ */
+void setServerAddress(QSqlDatabase &db, const StoreAddress &address);
+
+/**
  * The Turkish reason for a failed connection to the server of address, from libpq's message;
  * shared by everything in db that connects to a server.
  */

@@ -187,28 +187,6 @@ QString SqliteDialect::orderTerm(const QString &expression, bool descending) con
     return expression + (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
 }
 
-QStringList SqliteDialect::createOrderIndexes(
-    const QString &table, const QVector<FieldDef> &columns) const
-{
-    QStringList statements;
-    for (const FieldDef &f : columns) {
-        if (f.type == FieldType::Memo || f.calculated)
-            continue; // long notes are sorted rarely and would make a large index
-        // A plain column's index is the same one a lookup by that column uses.
-        const bool text = f.type == FieldType::Text;
-        if (text) {
-            // The order of earlier versions put â, î and û after z: its index goes, and the
-            // current order's takes a name of its own.
-            statements.append(
-                QStringLiteral("DROP INDEX IF EXISTS ix_%1_%2_order").arg(table, f.name));
-        }
-        statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2%3 ON %1 (%4)")
-                              .arg(table, f.name, text ? QStringLiteral("_tr") : QString(),
-                                  orderExpression(f.name, f.type)));
-    }
-    return statements;
-}
-
 QString SqliteDialect::foldedPrefixCondition(
     const QString &column, const QString &loParam, const QString &hiParam) const
 {

@@ -18,8 +18,6 @@ public:
     QString foldedEqualCondition(const QString &column, const QString &param) const override;
     QString foldedEqualValue(const QString &text) const override;
     QString orderTerm(const QString &expression, bool descending) const override;
-    QStringList createOrderIndexes(
-        const QString &table, const QVector<FieldDef> &columns) const override;
     QString integerTextPrefixCondition(const QString &column, const QString &param) const override;
     QString rowIdName() const override;
     QString resultColumnName(const QString &storeName, int index) const override;

@@ -1,5 +1,5 @@
-// The main window's side of the access control: User.dat, the login and its greeting, the
-// change of user and the event log of unhandled errors.
+#include "accesssession.h"
+
 #include "accesswindows.h"
 #include "commandlist.h"
 #include "connection.h"
@@ -7,7 +7,6 @@
 #include "errorguard.h"
 #include "mailusercontrol.h"
 #include "mainmenu.h"
-#include "mainwindow.h"
 #include "settingswindow.h"
 #include "userstore.h"
 
@@ -30,49 +29,59 @@ QString loginLinePrefix(const QString &login)
 const QString kPasswordMask = u"******"_s;
 } // namespace
 
-void MainWindow::createAccessControl()
+AccessSession::AccessSession(QWidget &window, const QString &dataFolder, MainMenu &menu,
+    CommandList &commands, std::function<void()> endProgram)
+    : QObject(&window)
+    , m_window(window)
+    , m_dataFolder(dataFolder)
+    , m_endProgram(std::move(endProgram))
 {
-    m_userConnection = new Connection(this);
+    // The connection and the controls belong to the window, as its other parts do.
+    m_userConnection = new Connection(&window);
     m_userConnection->setObjectName(u"ADOCBaglanti"_s);
     reconnectUserStore();
 
-    m_userControl = new UserControl(this);
+    m_userControl = new UserControl(&window);
     AccessSettings &settings = m_userControl->settings();
     m_userStore = std::make_unique<UserStore>(*m_userConnection, settings.names);
     m_userControl->setStore(m_userStore.get());
-    settings.userManagerEntry = m_menu->entry(u"Cadastrodeusuarios1"_s);
-    settings.profileManagerEntry = m_menu->entry(u"Userprofiler1"_s);
-    settings.passwordChangeEntry = m_menu->entry(u"rocarsenha1"_s);
+    settings.userManagerEntry = menu.entry(u"Cadastrodeusuarios1"_s);
+    settings.profileManagerEntry = menu.entry(u"Userprofiler1"_s);
+    settings.passwordChangeEntry = menu.entry(u"rocarsenha1"_s);
     // Read once, before the login: the log table is made at the start that finds it on.
     settings.logActive = SettingsWindow::eventLogSwitch(m_dataFolder);
-    settings.logViewerEntry = m_menu->entry(u"LogViewer1"_s);
-    settings.mainMenu = m_menu;
-    settings.commands = m_commands->commands();
+    settings.logViewerEntry = menu.entry(u"LogViewer1"_s);
+    settings.mainMenu = &menu;
+    settings.commands = commands.commands();
     // Commands added after the first stores were made; the administrator gets them once.
     settings.administratorCommands = CommandList::newCommandNames();
 
     // No mail goes out unless Settings.ini says so; the settings window changes it later.
-    m_mailControl = new MailUserControl(this);
+    m_mailControl = new MailUserControl(&window);
     applyMailSettings(SettingsWindow::mailSettings(m_dataFolder));
 
-    connect(m_userControl, &UserControl::startApplication, this, &MainWindow::reconnectUserStore);
     connect(
-        m_userControl, &UserControl::loginSucceeded, this, &MainWindow::ADOUserControl1LoginSucess);
-    connect(m_userControl, &UserControl::loginFailed, this, &MainWindow::ADOUserControl1LoginError);
-    connect(m_menu->entry(u"Logoff1"_s), &QAction::triggered, this,
-        guarded([this] { Logoff1Click(); }));
+        m_userControl, &UserControl::startApplication, this, &AccessSession::reconnectUserStore);
+    connect(m_userControl, &UserControl::loginSucceeded, this,
+        &AccessSession::ADOUserControl1LoginSucess);
+    connect(
+        m_userControl, &UserControl::loginFailed, this, &AccessSession::ADOUserControl1LoginError);
+    connect(
+        menu.entry(u"Logoff1"_s), &QAction::triggered, this, guarded([this] { Logoff1Click(); }));
     setUnhandledErrorLog([this](const QString &message) { m_userControl->writeLog(message, 3); });
-    auto windows = new AccessWindows(*m_userControl, this, m_menu, m_commands->commands(), this);
+    auto windows = new AccessWindows(*m_userControl, &window, &menu, commands.commands(), &window);
     windows->connectEntries();
 }
 
-void MainWindow::applyMailSettings(const MailSettings &settings)
+AccessSession::~AccessSession() = default;
+
+void AccessSession::applyMailSettings(const MailSettings &settings)
 {
     m_mailControl->setSettings(settings);
     m_userControl->setMailUserControl(settings.attached ? m_mailControl : nullptr);
 }
 
-void MainWindow::reconnectUserStore()
+void AccessSession::reconnectUserStore()
 {
     m_userConnection->close();
     // A first start's User.dat takes its name only once its users and rights are in
@@ -81,12 +90,12 @@ void MainWindow::reconnectUserStore()
     m_userConnection->openStore(QDir(m_dataFolder).filePath(u"User.dat"_s), {});
 }
 
-LoginOutcome MainWindow::logIn(const UserControl::LoginPrompt &prompt)
+LoginOutcome AccessSession::logIn(const UserControl::LoginPrompt &prompt)
 {
-    return m_userControl->load(isVisible() ? this : nullptr, prompt);
+    return m_userControl->load(m_window.isVisible() ? &m_window : nullptr, prompt);
 }
 
-void MainWindow::ADOUserControl1LoginSucess(const CurrentUser &user)
+void AccessSession::ADOUserControl1LoginSucess(const CurrentUser &user)
 {
     // A failing lookup costs the greeting, never the login.
     runGuarded([&] { greet(user); });
@@ -96,12 +105,12 @@ void MainWindow::ADOUserControl1LoginSucess(const CurrentUser &user)
     });
 }
 
-void MainWindow::greet(const CurrentUser &user)
+void AccessSession::greet(const CurrentUser &user)
 {
     // Over the login dialog while it is still open.
     QWidget *parent = QApplication::activeModalWidget();
     if (!parent)
-        parent = this;
+        parent = &m_window;
     const auto last = m_userControl->latestLogTime(user.id, loginLinePrefix(user.login));
     if (last) {
         dialogs().information(parent,
@@ -112,7 +121,7 @@ void MainWindow::greet(const CurrentUser &user)
     }
 }
 
-void MainWindow::ADOUserControl1LoginError(const QString &login, const QString &)
+void AccessSession::ADOUserControl1LoginError(const QString &login, const QString &)
 {
     runGuarded([&] {
         m_userControl->writeLog(u"Hatalı kullanıcı girişi: \""_s + login + u"\"   şifre: \""_s
@@ -121,23 +130,15 @@ void MainWindow::ADOUserControl1LoginError(const QString &login, const QString &
     });
 }
 
-void MainWindow::Logoff1Click()
+void AccessSession::Logoff1Click()
 {
     m_userControl->writeLog(u"Çıkış Yapan Kullanıcı"_s, 0);
-    const LoginOutcome outcome = m_userControl->showLoginDialog(this);
+    const LoginOutcome outcome = m_userControl->showLoginDialog(&m_window);
     if (outcome != LoginOutcome::LoggedIn && outcome != LoginOutcome::KeptPrevious) {
-        endProgram();
+        m_endProgram();
         return;
     }
     m_userControl->applyRights();
-}
-
-void MainWindow::endProgram()
-{
-    // Leaves without the exit question: the user has already said so.
-    runGuarded([this] { saveLocalSettings(); });
-    Q_EMIT programEnding();
-    QCoreApplication::exit(0);
 }
 
 } // namespace belvira

@@ -114,22 +114,28 @@ int main(int argc, char *argv[])
     script.close();
     report(QStringLiteral("different queries sent %1").arg(size), double(queries.size()), "");
 
-    QProcess wrk;
-    wrk.start(QStringLiteral("wrk"),
-        { QStringLiteral("-t2"), QStringLiteral("-c50"), QStringLiteral("-d%1s").arg(seconds),
-            QStringLiteral("--latency"), QStringLiteral("-s"), script.fileName(),
-            QStringLiteral("http://127.0.0.1:%1").arg(port) });
-    if (!wrk.waitForFinished((seconds + 60) * 1000)) {
-        std::fprintf(stderr, "wrk did not finish\n");
-        return 1;
+    // Two passes: the first from the service's start, when every query is new to it; the
+    // second with the answers a class has asked for once already kept.
+    for (const QString &pass : { QStringLiteral("first pass"), QStringLiteral("second pass") }) {
+        QProcess wrk;
+        wrk.start(QStringLiteral("wrk"),
+            { QStringLiteral("-t2"), QStringLiteral("-c50"), QStringLiteral("-d%1s").arg(seconds),
+                QStringLiteral("--latency"), QStringLiteral("-s"), script.fileName(),
+                QStringLiteral("http://127.0.0.1:%1").arg(port) });
+        if (!wrk.waitForFinished((seconds + 60) * 1000)) {
+            std::fprintf(stderr, "wrk did not finish\n");
+            return 1;
+        }
+        const QString out = QString::fromUtf8(wrk.readAllStandardOutput());
+        std::fputs(qUtf8Printable(out), stdout);
+        const QString what = QStringLiteral("%1, 50 connections %2").arg(pass, size);
+        const QRegularExpressionMatch rate
+            = QRegularExpression(QStringLiteral("Requests/sec:\\s+([\\d.]+)")).match(out);
+        report(QStringLiteral("searches per second, ") + what,
+            rate.hasMatch() ? rate.captured(1).toDouble() : -1, "/s");
+        report(QStringLiteral("search p50, ") + what, percentileMs(out, QStringLiteral("50%")), "ms");
+        report(QStringLiteral("search p99, ") + what, percentileMs(out, QStringLiteral("99%")), "ms");
     }
-    const QString out = QString::fromUtf8(wrk.readAllStandardOutput());
-    std::fputs(qUtf8Printable(out), stdout);
-    const QRegularExpressionMatch rate = QRegularExpression(QStringLiteral("Requests/sec:\\s+([\\d.]+)")).match(out);
-    report(QStringLiteral("searches per second, 50 connections %1").arg(size),
-        rate.hasMatch() ? rate.captured(1).toDouble() : -1, "/s");
-    report(QStringLiteral("search p50, 50 connections %1").arg(size), percentileMs(out, QStringLiteral("50%")), "ms");
-    report(QStringLiteral("search p99, 50 connections %1").arg(size), percentileMs(out, QStringLiteral("99%")), "ms");
     report(QStringLiteral("service memory, peak %1").arg(size), statusMb(service.processId(), "VmHWM"), "MB");
     report(QStringLiteral("service memory, anonymous at the end %1").arg(size),
         statusMb(service.processId(), "RssAnon"), "MB");

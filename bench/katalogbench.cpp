@@ -1,7 +1,7 @@
 // The students' catalogue under load: belvira-katalog on a synthetic catalogue (100,000 books
 // unless a count is given), 50 connections of wrk sending Turkish queries for 20 s: each
 // request a query drawn at random from several hundred that students type (catalogueQueries),
-// a tenth of them for the second page.
+// a tenth of them for the second page; then at the pace of students typing.
 // Goals: p99 under 50 ms and the service under 60 MB at 100,000 books; p99 under 150 ms at
 // 1,000,000. Reports the figures; never passes or fails.
 #include "benchutil.h"
@@ -112,15 +112,29 @@ int main(int argc, char *argv[])
            "end\n";
     script.write(lua);
     script.close();
+    // Students typing: each connection waits 0.1 to 0.4 s between its keystrokes.
+    QFile typing(QDir(dir.path()).filePath(QStringLiteral("typing.lua")));
+    if (!typing.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(typing.fileName()));
+        return 1;
+    }
+    typing.write(lua + "delay = function()\n  return math.random(100, 400)\nend\n");
+    typing.close();
     report(QStringLiteral("different queries sent %1").arg(size), double(queries.size()), "");
 
-    // Two passes: the first from the service's start, when every query is new to it; the
-    // second with the answers a class has asked for once already kept.
-    for (const QString &pass : { QStringLiteral("first pass"), QStringLiteral("second pass") }) {
+    // Three passes, each 50 connections sending as fast as they are answered: the first from
+    // the service's start, when every query is new to it; the second with the answers a class
+    // has asked for once already kept; the third at the pace of fifty students typing.
+    const std::pair<QString, QString> passes[] = {
+        { QStringLiteral("first pass"), script.fileName() },
+        { QStringLiteral("second pass"), script.fileName() },
+        { QStringLiteral("typing pace"), typing.fileName() },
+    };
+    for (const auto &[pass, scriptFile] : passes) {
         QProcess wrk;
         wrk.start(QStringLiteral("wrk"),
             { QStringLiteral("-t2"), QStringLiteral("-c50"), QStringLiteral("-d%1s").arg(seconds),
-                QStringLiteral("--latency"), QStringLiteral("-s"), script.fileName(),
+                QStringLiteral("--latency"), QStringLiteral("-s"), scriptFile,
                 QStringLiteral("http://127.0.0.1:%1").arg(port) });
         if (!wrk.waitForFinished((seconds + 60) * 1000)) {
             std::fprintf(stderr, "wrk did not finish\n");

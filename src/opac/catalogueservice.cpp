@@ -101,22 +101,42 @@ CatalogueService::~CatalogueService()
 
 void CatalogueService::watchStore()
 {
-    QByteArray last;
-    std::unique_lock<std::mutex> lock(m_watchMutex);
-    while (!m_watchStopping) {
-        lock.unlock();
-        QByteArray stamp;
+    auto stamp = [this] {
+        QByteArray now;
         try {
-            m_watch->run([&stamp](Connection &c) { stamp = c.changeStamp(); });
+            m_watch->run([&now](Connection &c) { now = c.changeStamp(); });
         } catch (const DbError &e) {
             qWarning("katalog: %s", qUtf8Printable(e.message()));
         }
+        return now;
+    };
+    QByteArray last = stamp();
+    // The first letter a student types costs the store most (a third of the books may begin
+    // a word with it): those first pages are worked out before anyone asks.
+    for (char16_t letter = u'a'; letter <= u'z'; ++letter) {
+        {
+            const std::lock_guard<std::mutex> lock(m_watchMutex);
+            if (m_watchStopping)
+                return;
+        }
+        try {
+            answer(QString(QChar(letter)), 1);
+        } catch (const DbError &e) {
+            qWarning("katalog: %s", qUtf8Printable(e.message()));
+            break;
+        }
+    }
+    std::unique_lock<std::mutex> lock(m_watchMutex);
+    for (;;) {
+        if (m_watchWake.wait_for(lock, kWatchInterval, [this] { return m_watchStopping; }))
+            return;
+        lock.unlock();
+        const QByteArray now = stamp();
         // Changed, or a store that cannot tell: the answers are worked out again.
-        if (stamp.isEmpty() || stamp != last)
+        if (now.isEmpty() || now != last)
             m_answers.storeChanged();
-        last = stamp;
+        last = now;
         lock.lock();
-        m_watchWake.wait_for(lock, kWatchInterval, [this] { return m_watchStopping; });
     }
 }
 
@@ -250,27 +270,35 @@ void CatalogueService::books(const httplib::Request &req, httplib::Response &res
             return;
         }
     }
-    const QString key = QString::number(page) + QLatin1Char(' ') + *text;
-    const AnswerCache::Lookup kept = m_answers.find(key);
-    if (kept.answer) {
-        setJson(res, 200, *kept.answer);
-        return;
-    }
-    CataloguePage found;
+    QByteArray body;
     try {
-        m_workers->run([&](Connection &c) { found = CatalogueSearch::search(c, *text, page); });
+        body = answer(*text, page);
     } catch (const DbError &e) {
-        m_answers.giveUp(key, kept.generation);
         qWarning("katalog: %s", qUtf8Printable(e.message()));
         setJson(res, 503, cataloguejson::error(QStringLiteral("Katalog şu an okunamıyor; biraz sonra yeniden deneyin.")));
         return;
+    }
+    setJson(res, 200, body);
+}
+
+QByteArray CatalogueService::answer(const QString &text, int page)
+{
+    // Texts that search alike share an answer: "çalı", "CALI" and "cali," are one search.
+    const QString key = QString::number(page) + QLatin1Char(' ')
+        + CatalogueSearch::queryWords(text).join(QLatin1Char(' '));
+    const AnswerCache::Lookup kept = m_answers.find(key);
+    if (kept.answer)
+        return *kept.answer;
+    CataloguePage found;
+    try {
+        m_workers->run([&](Connection &c) { found = CatalogueSearch::search(c, text, page); });
     } catch (...) {
         m_answers.giveUp(key, kept.generation);
         throw;
     }
     const QByteArray body = cataloguejson::page(found, page);
     m_answers.keep(key, body, kept.generation);
-    setJson(res, 200, body);
+    return body;
 }
 
 void CatalogueService::showcase(httplib::Response &res)

@@ -31,7 +31,8 @@ class StoreWorkers;
  *
  * Search answers are kept (AnswerCache): a connection of its own looks at the store's stamp
  * four times a second, and when it moved (or the store cannot tell) each answer is worked out
- * again when next asked for. A request for a book forgets them at once.
+ * again when next asked for. A request for a book forgets them at once. The first pages of the
+ * one-letter searches are worked out at the start.
  */
 class CatalogueService
 {
@@ -82,6 +83,8 @@ private:
 
     void routes();
     void watchStore();
+    /** The search's answer as JSON, kept or worked out. Throws DbError. */
+    QByteArray answer(const QString &text, int page);
     void books(const httplib::Request &req, httplib::Response &res);
     void showcase(httplib::Response &res);
     void hold(const httplib::Request &req, httplib::Response &res);

@@ -402,6 +402,26 @@ private Q_SLOTS:
         QTRY_COMPARE(first("dede").value("sayfaSayisi").toInt(), 97);
     }
 
+    void keptAnswersFollowTheText()
+    {
+        // Asked one after another on one service: texts that search alike give one answer,
+        // and no kept answer stands in for another search.
+        auto found = [this](const char *text) {
+            QStringList got = numbers(json(f->client().Get(query(text))));
+            got.sort();
+            return got;
+        };
+        QCOMPARE(found("ışık"), (QStringList { "0002", "0003" }));
+        QCOMPARE(found("ISIK,"), (QStringList { "0002", "0003" }));
+        QCOMPARE(found("ışık ağa"), QStringList { "0003" });
+        QCOMPARE(found("ince"), QStringList { "0005" });
+        QCOMPARE(found("in"), QStringList { "0005" });
+        QCOMPARE(found("i"), (QStringList { "0002", "0003", "0005" }));
+        QCOMPARE(found("ç"), QStringList { "0001" });
+        QCOMPARE(found("c"), QStringList { "0001" });
+        QCOMPARE(json(f->client().Get(query("ışık", "2"))).value("kitaplar").toArray().size(), 0);
+    }
+
     void ownRequestShowsAtOnce()
     {
         auto count = [this] {

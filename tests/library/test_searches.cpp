@@ -41,6 +41,7 @@ private Q_SLOTS:
             { "0780", "ılık", "Ilgaz" },
             { "0781", "Ali'nin \"Kitabı\"", "x" },
             { "0782", "100% Türkçe", "x" },
+            { "0790", "HÂLÂ GENÇTİK", "Ümit" },
         };
         for (const QStringList &b : books) {
             QVariantMap book { { "DemirbasNo", b[0] }, { "KitapAdi", b[1] }, { "Yazari", b[2] } };
@@ -72,6 +73,10 @@ private Q_SLOTS:
         QTest::newRow("title, ı finds I") << 1 << "ışı" << QStringList { "0779" };
         QTest::newRow("title, apostrophe and quote")
             << 1 << "Ali'nin \"K" << QStringList { "0781" };
+        QTest::newRow("title, â in capitals") << 1 << "hâl" << QStringList { "0790" };
+        QTest::newRow("title, Â typed") << 1 << "HÂLÂ G" << QStringList { "0790" };
+        QTest::newRow("title, a is not â") << 1 << "hal" << QStringList {};
+        QTest::newRow("title, one letter among many") << 1 << "h" << QStringList { "0790" };
         QTest::newRow("title, percent is literal") << 1 << "100%" << QStringList { "0782" };
         QTest::newRow("title, underscore is literal") << 1 << "_" << QStringList {};
         QTest::newRow("author, ç finds Ç") << 2 << "çağ" << QStringList { "0120" };
@@ -97,9 +102,9 @@ private Q_SLOTS:
     {
         searchBooks(m_data->query1(), BookCriterion::Title, "Sa");
         searchBooks(m_data->query1(), BookCriterion::Title, QString());
-        QCOMPARE(m_data->query1().recordCount(), 9);
+        QCOMPARE(m_data->query1().recordCount(), 10);
         QCOMPARE(m_data->query1().valueAt(0, 0).toString(), QStringLiteral("0012"));
-        QCOMPARE(m_data->query1().valueAt(8, 0).toString(), QStringLiteral("1234"));
+        QCOMPARE(m_data->query1().valueAt(9, 0).toString(), QStringLiteral("1234"));
     }
 
     void members_data()

@@ -123,8 +123,14 @@ QString PostgresDialect::foldedPrefixCondition(
     const QString &column, const QString &loParam, const QString &hiParam) const
 {
     const QString expr = foldedExpression(column);
-    return QStringLiteral("%1 >= CAST(:%2 AS TEXT) AND %1 < CAST(:%3 AS TEXT)")
-        .arg(expr, loParam, hiParam);
+    // The same rows lie in one range of the Turkish order, whose index a list ordered by that
+    // column reads: the words beginning with the prefix in any letter case, between the
+    // prefix and the prefix followed by U+FFFF (which ICU sorts after every other letter).
+    // The range may hold more (letters with other marks): the folded condition decides.
+    const QString ordered = turkishOrder(column);
+    return QStringLiteral("%1 >= CAST(:%2 AS TEXT) AND %1 < CAST(:%3 AS TEXT) AND %4 >= "
+                          "CAST(:%2 AS TEXT) AND %4 < (CAST(:%2 AS TEXT) || chr(65535))")
+        .arg(expr, loParam, hiParam, ordered);
 }
 
 std::pair<QString, QString> PostgresDialect::foldedPrefixBounds(const QString &prefix) const

@@ -138,12 +138,17 @@ private Q_SLOTS:
         addBooks({ QStringLiteral("A"), QStringLiteral("B") });
         const QByteArray before = m_db->changeStamp();
         QVERIFY(!before.isEmpty());
-        QCOMPARE(m_db->changeStamp(), before);
+        if (!m_db->isServer())
+            QCOMPARE(m_db->changeStamp(), before);
         Connection other;
         other.openStore(m_db->path(), libraryTables());
         if (!elsewhere.isEmpty())
             other.exec(elsewhere);
-        QCOMPARE(m_db->changeStamp() != before, moves);
+        // Every change moves it. On a server it may also move for what other sessions do in
+        // any database of that server (other tests run beside this one), so that it stays
+        // still is only asked of the class's file.
+        if (moves || !m_db->isServer())
+            QCOMPARE(m_db->changeStamp() != before, moves);
         // Inside a transaction it cannot be told.
         m_db->begin();
         QVERIFY(m_db->changeStamp().isEmpty());

@@ -82,6 +82,28 @@ public:
         }
     }
 
+    /**
+     * What a program open since the morning has already done once, untimed: the loans page
+     * painted, a member and a book looked up at the counter, a search typed. The first time
+     * pays for fonts, the first paint and the first statements; the run measures the day.
+     */
+    void warmUp()
+    {
+        m_loans.activateFromMenu();
+        QCoreApplication::processEvents();
+        m_memberBox->setText(QString::number(100 * m_options.index + 1));
+        m_lending.SpeedButton1Click();
+        m_lendBox->setText(inventory(9999 - m_options.index));
+        m_lendBox->clear();
+        m_memberBox->clear();
+        Dataset &books = m_data.query1();
+        searchBooks(books, BookCriterion::Title, kTyped.first().left(2));
+        showFirstRows(books);
+        searchBooks(books, BookCriterion::Title, QString());
+        showFirstRows(books);
+        books.locate(QStringLiteral("DemirbasNo"), inventory(1 + m_options.index));
+    }
+
     void run()
     {
         QElapsedTimer clock;
@@ -89,6 +111,10 @@ public:
         const qint64 end = qint64(m_options.seconds) * 1000;
         const LoadMix &m = m_options.mix;
         const int total = m.lend + m.giveBack + m.search + m.edit + m.loansPage;
+        // At a teacher's pace the classrooms do not all press a key in the same millisecond:
+        // each begins within the first pause. At full pace they all begin at once.
+        if (!m_options.fullPace)
+            QThread::msleep(ulong(m_rng() % 3000u));
         while (clock.elapsed() < end) {
             if (m_lost && !reopenLists())
                 continue;
@@ -398,6 +424,7 @@ int runClassroom(const ClassroomOptions &options)
     data.openShared();
     Classroom classroom(options, data);
     setDialogs(classroom.dialogs());
+    classroom.warmUp();
     std::printf("ready\n");
     std::fflush(stdout);
     std::string go;

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 namespace belvira::bench {
 
@@ -49,6 +50,12 @@ SchoolDatabase::SchoolDatabase(
     m_run.database
         = QStringLiteral("belvira_school_run_%1").arg(QCoreApplication::applicationPid());
     run(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_run.database, tmpl));
+    // The copy is written out before the classrooms start: otherwise the disk writes it back
+    // half a minute into the run, and the commits of that moment wait behind it. A role that
+    // may not ask for a checkpoint runs with the copy still in flight.
+    QString ignored;
+    m_admin->exec(QStringLiteral("CHECKPOINT"), &ignored);
+    ::sync();
     chooseStore(m_run);
 }
 

@@ -122,15 +122,21 @@ QStringList PostgresDialect::createFoldedIndexes(
 QString PostgresDialect::foldedPrefixCondition(
     const QString &column, const QString &loParam, const QString &hiParam) const
 {
-    const QString expr = foldedExpression(column);
-    // The same rows lie in one range of the Turkish order, whose index a list ordered by that
-    // column reads: the words beginning with the prefix in any letter case, between the
-    // prefix and the prefix followed by U+FFFF (which ICU sorts after every other letter).
-    // The range may hold more (letters with other marks): the folded condition decides.
+    // The matching rows lie in one range of the Turkish order, whose index finds them and a
+    // list ordered by that column reads: the words beginning with the prefix in any letter
+    // case, between the prefix and the prefix followed by U+FFFF (which ICU sorts after every
+    // other letter). The range may hold more (letters with other marks): the folded beginning
+    // of the text decides, as many characters as the prefix has (hi is lo and one more).
+    // That test is a CASE on purpose: the planner then makes no estimate of its own for it and
+    // does not multiply it with the range's, which would take a few thousand matches for a
+    // hundred and sort them all instead of reading the first ones along the index.
     const QString ordered = turkishOrder(column);
-    return QStringLiteral("%1 >= CAST(:%2 AS TEXT) AND %1 < CAST(:%3 AS TEXT) AND %4 >= "
-                          "CAST(:%2 AS TEXT) AND %4 < (CAST(:%2 AS TEXT) || chr(65535))")
-        .arg(expr, loParam, hiParam, ordered);
+    const QString folded = QStringLiteral("lower(translate(left(%1, length(CAST(:%2 AS TEXT)) - 1), "
+                                          "'%3', '%4') COLLATE \"C\")")
+                               .arg(column, hiParam, kCapitals, kSmalls);
+    return QStringLiteral("%1 >= CAST(:%2 AS TEXT) AND %1 < (CAST(:%2 AS TEXT) || chr(65535)) "
+                          "AND CASE WHEN %3 = CAST(:%2 AS TEXT) THEN true ELSE false END")
+        .arg(ordered, loParam, folded);
 }
 
 std::pair<QString, QString> PostgresDialect::foldedPrefixBounds(const QString &prefix) const

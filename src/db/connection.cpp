@@ -169,6 +169,12 @@ QByteArray Connection::changeStamp() const
     return stamp.isEmpty() ? stamp : m_path.toUtf8() + '\0' + stamp;
 }
 
+void Connection::keepMemorySmall()
+{
+    for (const QString &statement : m_dialect->smallMemoryStatements())
+        exec(statement);
+}
+
 void Connection::begin()
 {
     if (m_transactionDepth == 0)

@@ -168,6 +168,11 @@ public:
      * server too (a round trip there). Empty inside a transaction or when it cannot be told.
      */
     QByteArray changeStamp() const;
+    /**
+     * Keeps this connection's memory small and fixed from now on (see
+     * Dialect::smallMemoryStatements()); for a long-running service. Throws DbError.
+     */
+    void keepMemorySmall();
 
     void begin();
     void commit();

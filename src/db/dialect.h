@@ -183,6 +183,13 @@ public:
      * outside this library. Empty when the dialect cannot tell or while a transaction is open.
      */
     virtual QByteArray changeStamp(const QSqlDatabase &db) const;
+    /**
+     * Statements that keep what this connection holds in memory small and fixed, for a
+     * service that runs all day beside the program: reads through the store's own page cache
+     * of a bounded size instead of mapping the file. None where the store keeps its cache
+     * elsewhere (a server).
+     */
+    virtual QStringList smallMemoryStatements() const { return {}; }
 
     /**
      * The error to throw for a failed statement: the store's native code says whether it was

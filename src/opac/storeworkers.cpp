@@ -62,6 +62,8 @@ void StoreWorkers::work(const QString &dataFolder, const StoreAddress &store, st
             connection.openServer(store, libraryTables());
         else
             connection.openSqlite(QDir(dataFolder).filePath(QStringLiteral("Data.mdb")), libraryTables());
+        // The service runs all day beside the program: its memory stays what it needs.
+        connection.keepMemorySmall();
         opened.set_value();
     } catch (...) {
         opened.set_exception(std::current_exception());

@@ -155,6 +155,22 @@ private Q_SLOTS:
         m_db->rollback();
     }
 
+    void aConnectionKeptSmallReadsAndSeesOthersChanges()
+    {
+        // The students' catalogue keeps its connections small; what they read must not change.
+        addBooks({ QStringLiteral("A"), QStringLiteral("B") });
+        Connection small;
+        small.openStore(m_db->path(), libraryTables());
+        small.keepMemorySmall();
+        if (!small.isServer())
+            QCOMPARE(small.scalar(QStringLiteral("PRAGMA mmap_size")).toInt(), 0);
+        QCOMPARE(small.scalar(QStringLiteral("SELECT COUNT(*) FROM Liste")).toInt(), 2);
+        const QByteArray before = small.changeStamp();
+        m_db->exec(QStringLiteral("DELETE FROM Liste WHERE KitapAdi = 'B'"));
+        QVERIFY(small.changeStamp() != before);
+        QCOMPARE(small.scalar(QStringLiteral("SELECT COUNT(*) FROM Liste")).toInt(), 1);
+    }
+
     void keptRowsWorkOutCalculatedFieldsAgain()
     {
         QDate now(2026, 5, 10);

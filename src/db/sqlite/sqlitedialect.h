@@ -26,6 +26,7 @@ public:
     void readRows(const QSqlDatabase &db, const QString &sql, const QVariantMap &params,
         ResultSink &sink) const override;
     QByteArray storeStamp(const QSqlDatabase &db) const override;
+    QStringList smallMemoryStatements() const override;
     DbError storeError(const QString &nativeCode, const QString &text, bool write) const override;
     void installBusyWait(const QSqlDatabase &db, BusyWait *wait) const override;
     QString sameValueCondition(

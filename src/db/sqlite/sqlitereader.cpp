@@ -242,6 +242,13 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
 
 } // namespace
 
+QStringList SqliteDialect::smallMemoryStatements() const
+{
+    // A mapped file counts its pages read as the process's own; the page cache is bounded
+    // (4 MB a connection), and the system's file cache still keeps the file at hand.
+    return { QStringLiteral("PRAGMA mmap_size = 0"), QStringLiteral("PRAGMA cache_size = -4000") };
+}
+
 QByteArray SqliteDialect::storeStamp(const QSqlDatabase &db) const
 {
     sqlite3 *raw = sqliteHandle(db);

@@ -273,6 +273,14 @@ void RowWindow::dropRolledBackReads()
 int RowWindow::count()
 {
     dropRolledBackReads();
+    // A first block already read that came back short holds every row: nothing to count.
+    const auto first = m_blocks.find(0);
+    if (!m_count && first != m_blocks.end() && int(first->second.rows.size()) < kBlockRows
+        && !first->second.lacksLast) {
+        m_count = int(first->second.rows.size());
+        if (m_counted)
+            m_counted();
+    }
     if (!m_count) {
         const QVariant n = m_connection.scalar(
             QStringLiteral("SELECT COUNT(*) FROM ") + m_table + whereClause(), allParams());

@@ -86,6 +86,7 @@ CatalogueService::CatalogueService(const Options &options)
     m_workers->run([](Connection &c) { CatalogueSearch::prepare(c); });
     m_watch = std::make_unique<StoreWorkers>(options.dataFolder, options.store, 1);
     m_watcher = std::thread(&CatalogueService::watchStore, this);
+    m_firstLetters = std::thread(&CatalogueService::workOutFirstLetters, this);
     routes();
 }
 
@@ -96,7 +97,28 @@ CatalogueService::~CatalogueService()
         m_watchStopping = true;
     }
     m_watchWake.notify_all();
+    m_firstLetters.join();
     m_watcher.join();
+}
+
+void CatalogueService::workOutFirstLetters()
+{
+    // The first letter a student types costs the store most (a third of the books may begin
+    // a word with it): those first pages are worked out before anyone asks. On a thread of
+    // their own, so that the watcher sees the desk's changes from the start.
+    for (char16_t letter = u'a'; letter <= u'z'; ++letter) {
+        {
+            const std::lock_guard<std::mutex> lock(m_watchMutex);
+            if (m_watchStopping)
+                return;
+        }
+        try {
+            answer(QString(QChar(letter)), 1);
+        } catch (const DbError &e) {
+            qWarning("katalog: %s", qUtf8Printable(e.message()));
+            return;
+        }
+    }
 }
 
 void CatalogueService::watchStore()
@@ -111,21 +133,6 @@ void CatalogueService::watchStore()
         return now;
     };
     QByteArray last = stamp();
-    // The first letter a student types costs the store most (a third of the books may begin
-    // a word with it): those first pages are worked out before anyone asks.
-    for (char16_t letter = u'a'; letter <= u'z'; ++letter) {
-        {
-            const std::lock_guard<std::mutex> lock(m_watchMutex);
-            if (m_watchStopping)
-                return;
-        }
-        try {
-            answer(QString(QChar(letter)), 1);
-        } catch (const DbError &e) {
-            qWarning("katalog: %s", qUtf8Printable(e.message()));
-            break;
-        }
-    }
     std::unique_lock<std::mutex> lock(m_watchMutex);
     for (;;) {
         if (m_watchWake.wait_for(lock, kWatchInterval, [this] { return m_watchStopping; }))

@@ -69,6 +69,7 @@ private:
     std::unique_ptr<StoreWorkers> m_workers;
     std::unique_ptr<StoreWorkers> m_watch; ///< the store's stamp, on a connection of its own
     std::thread m_watcher;
+    std::thread m_firstLetters;
     std::mutex m_watchMutex;
     std::condition_variable m_watchWake;
     bool m_watchStopping = false;
@@ -83,6 +84,7 @@ private:
 
     void routes();
     void watchStore();
+    void workOutFirstLetters();
     /** The search's answer as JSON, kept or worked out. Throws DbError. */
     QByteArray answer(const QString &text, int page);
     void books(const httplib::Request &req, httplib::Response &res);

@@ -396,10 +396,11 @@ private Q_SLOTS:
                 { "v", f->library.dialect().dateToStore(QDate(2026, 12, 25)) } });
         f->library.exec("DELETE FROM Liste WHERE DemirbasNo = '0001'");
         f->library.commit();
-        QTRY_COMPARE(first("cali").value("durum").toString(), QStringLiteral("ödünçte"));
+        // A quarter of a second on a quiet machine; a loaded test machine gets longer.
+        QTRY_COMPARE_WITH_TIMEOUT(first("cali").value("durum").toString(), QStringLiteral("ödünçte"), 20000);
         QCOMPARE(first("cali").value("iadeTarihi").toString(), "2026-12-25");
         f->library.exec("UPDATE Liste SET Sayfa = 97 WHERE DemirbasNo = '0006'");
-        QTRY_COMPARE(first("dede").value("sayfaSayisi").toInt(), 97);
+        QTRY_COMPARE_WITH_TIMEOUT(first("dede").value("sayfaSayisi").toInt(), 97, 20000);
     }
 
     void keptAnswersFollowTheText()

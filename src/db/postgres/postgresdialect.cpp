@@ -131,9 +131,10 @@ QString PostgresDialect::foldedPrefixCondition(
     // does not multiply it with the range's, which would take a few thousand matches for a
     // hundred and sort them all instead of reading the first ones along the index.
     const QString ordered = turkishOrder(column);
-    const QString folded = QStringLiteral("lower(translate(left(%1, length(CAST(:%2 AS TEXT)) - 1), "
-                                          "'%3', '%4') COLLATE \"C\")")
-                               .arg(column, hiParam, kCapitals, kSmalls);
+    const QString folded
+        = QStringLiteral("lower(translate(left(%1, length(CAST(:%2 AS TEXT)) - 1), "
+                         "'%3', '%4') COLLATE \"C\")")
+              .arg(column, hiParam, kCapitals, kSmalls);
     return QStringLiteral("%1 >= CAST(:%2 AS TEXT) AND %1 < (CAST(:%2 AS TEXT) || chr(65535)) "
                           "AND CASE WHEN %3 = CAST(:%2 AS TEXT) THEN true ELSE false END")
         .arg(ordered, loParam, folded);
@@ -211,17 +212,6 @@ QString PostgresDialect::resultColumnName(const QString &storeName, int index) c
 QVariant PostgresDialect::dateToStore(const QDate &date) const
 {
     return date.isValid() ? QVariant(date) : QVariant();
-}
-
-QDate PostgresDialect::dateFromStore(const QVariant &value) const
-{
-    if (value.isNull())
-        return {};
-    if (value.userType() == QMetaType::QDate)
-        return value.toDate();
-    if (value.userType() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    return QDate::fromString(value.toString().left(10), Qt::ISODate);
 }
 
 QString PostgresDialect::connectionReason(const QString &text)

@@ -10,24 +10,11 @@ namespace belvira {
 
 QChar turkishCapital(QChar c)
 {
-    switch (c.unicode()) {
-    case u'i':
-        return QChar(u'İ');
-    case u'ı':
-        return QChar(u'I');
-    case u'ç':
-        return QChar(u'Ç');
-    case u'ğ':
-        return QChar(u'Ğ');
-    case u'ö':
-        return QChar(u'Ö');
-    case u'ş':
-        return QChar(u'Ş');
-    case u'ü':
-        return QChar(u'Ü');
-    default:
-        break;
-    }
+    // The small letters whose capitals are not their ASCII ones, at the place of each capital.
+    static const QString smalls = QStringLiteral("iıçğöşü");
+    static const QString capitals = QStringLiteral("İIÇĞÖŞÜ");
+    if (const qsizetype at = smalls.indexOf(c); at >= 0)
+        return capitals.at(at);
     if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
         return QChar(c.unicode() - u'a' + u'A');
     return c;

@@ -8,6 +8,7 @@
 #include "dbmemo.h"
 #include "dialogs.h"
 #include "errorguard.h"
+#include "fieldcolour.h"
 #include "memberloans.h"
 #include "recordtoolbar.h"
 #include "toolwindow.h"
@@ -29,13 +30,6 @@ namespace {
 constexpr int NumberFieldWidth = 100;
 constexpr int TextFieldWidth = 340;
 constexpr int NoteFieldHeight = 90;
-
-void setFieldBackground(QWidget *field, const QColor &color)
-{
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, color);
-    field->setPalette(palette);
-}
 
 } // namespace
 
@@ -72,7 +66,7 @@ QWidget *MemberEditor::createFields()
         edit->setObjectName(name);
         edit->setField(&m_members, field);
         edit->setFixedWidth(width);
-        setFieldBackground(edit, Qt::white);
+        setFieldColour(edit, Qt::white);
         edit->installEventFilter(new CapitalizeFilter(edit));
         // Installed after the capitalisation, so it sees each key first.
         edit->installEventFilter(this);
@@ -88,7 +82,7 @@ QWidget *MemberEditor::createFields()
     m_note->setField(&m_members, u"UyeAciklama"_s);
     m_note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_note->setFixedHeight(NoteFieldHeight);
-    setFieldBackground(m_note, Qt::white);
+    setFieldColour(m_note, Qt::white);
     m_note->installEventFilter(this);
 
     auto *heading = new QLabel(u"ÜYENİN:"_s, panel);
@@ -201,12 +195,12 @@ void MemberEditor::showEvent(QShowEvent *event)
     // that gets it before the window is active may not hear of it: set the colours here.
     const QList<QWidget *> fields = { m_number, m_name, m_address, m_note };
     for (QWidget *field : fields)
-        setFieldBackground(field, Qt::white);
+        setFieldColour(field, Qt::white);
     QDialog::showEvent(event);
     m_toolBar->updateButtons();
     m_number->setFocus();
     if (m_number->hasFocus())
-        setFieldBackground(m_number, Qt::yellow);
+        setFieldColour(m_number, Qt::yellow);
 }
 
 void MemberEditor::keyPressEvent(QKeyEvent *event)
@@ -238,10 +232,10 @@ bool MemberEditor::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::FocusIn:
-        setFieldBackground(static_cast<QWidget *>(watched), Qt::yellow);
+        setFieldColour(static_cast<QWidget *>(watched), Qt::yellow);
         break;
     case QEvent::FocusOut:
-        setFieldBackground(static_cast<QWidget *>(watched), Qt::white);
+        setFieldColour(static_cast<QWidget *>(watched), Qt::white);
         break;
     case QEvent::KeyPress:
         if (refuseOverlongTyping(watched, event))

@@ -7,6 +7,7 @@
 #include "dbedit.h"
 #include "dbmemo.h"
 #include "dialogs.h"
+#include "editguard.h"
 #include "errorguard.h"
 #include "fieldcolour.h"
 #include "memberloans.h"
@@ -218,10 +219,7 @@ bool MemberEditor::refuseOverlongTyping(QObject *watched, QEvent *event)
     auto *edit = qobject_cast<DBEdit *>(watched);
     if (!edit || event->type() != QEvent::KeyPress)
         return false;
-    auto *key = static_cast<QKeyEvent *>(event);
-    const QString text = key->text();
-    const bool typesCharacter = text.size() == 1 && text.at(0).isPrint()
-        && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    const bool typesCharacter = !typedCharacter(static_cast<QKeyEvent *>(event)).isNull();
     if (!typesCharacter || edit->hasSelectedText() || edit->text().size() < edit->maxLength())
         return false;
     dialogs().beep();

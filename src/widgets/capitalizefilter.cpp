@@ -1,5 +1,7 @@
 #include "capitalizefilter.h"
 
+#include "editguard.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -58,15 +60,14 @@ bool CapitalizeFilter::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress || m_resending)
         return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
-    const QString typed = key->text();
-    if (typed.size() != 1 || !typed.at(0).isPrint()
-        || (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+    const QChar typed = typedCharacter(key);
+    if (typed.isNull())
         return QObject::eventFilter(watched, event);
 
-    const QChar capital = turkishCapital(typed.at(0));
+    const QChar capital = turkishCapital(typed);
     QString text;
     int position = 0;
-    if (capital == typed.at(0) || !insertionPoint(watched, &text, &position)
+    if (capital == typed || !insertionPoint(watched, &text, &position)
         || !isWordStart(text, position))
         return QObject::eventFilter(watched, event);
 

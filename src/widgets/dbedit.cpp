@@ -158,11 +158,8 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     const FieldDef *def = m_link->field();
-    const QString text = event->text();
-    const bool typedCharacter = text.size() == 1 && text.at(0).isPrint()
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-    if (def && def->type == FieldType::Integer && typedCharacter) {
-        const QChar c = text.at(0);
+    const QChar c = typedCharacter(event);
+    if (def && def->type == FieldType::Integer && !c.isNull()) {
         const bool allowed
             = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+');
         if (!allowed) {

@@ -5,6 +5,7 @@
 #include "dbedit.h"
 #include "deletebook.h"
 #include "errorguard.h"
+#include "fieldcolour.h"
 #include "fieldlink.h"
 #include "isbnfetcher.h"
 #include "isbnfield.h"
@@ -49,15 +50,6 @@ constexpr FieldPlace Fields[] = {
     { "Fiyatı :", "Fiyat", "priceEdit", 4, true },
     { "Ebatları :", "Ebat", "sizeEdit", 5, true },
 };
-
-void setBackground(QWidget *edit, const QColor &color)
-{
-    QPalette palette = edit->palette();
-    if (palette.color(QPalette::Base) == color)
-        return;
-    palette.setColor(QPalette::Base, color);
-    edit->setPalette(palette);
-}
 
 /**
  * Focus that moves to another window (a message box, another program) or to a context menu
@@ -109,7 +101,7 @@ QWidget *BookEditor::createFields()
         edit->setField(&m_query1, QString::fromLatin1(place.column));
         edit->installEventFilter(capitalize);
         edit->installEventFilter(this);
-        setBackground(edit, Qt::white);
+        setFieldColour(edit, Qt::white);
         auto label = new QLabel(QString::fromUtf8(place.label), panel);
         label->setBuddy(edit);
         const int column = place.right ? 3 : 0;
@@ -139,7 +131,7 @@ QWidget *BookEditor::createIsbnRow(QWidget *panel)
     layout->setContentsMargins(0, 0, 0, 0);
     m_isbn = new IsbnField(m_query1, row);
     m_isbn->installEventFilter(this);
-    setBackground(m_isbn, Qt::white);
+    setFieldColour(m_isbn, Qt::white);
     m_isbn->setFixedWidth(160);
     auto fetch = new QPushButton(row);
     auto status = new QLabel(row);
@@ -297,11 +289,11 @@ void BookEditor::showEvent(QShowEvent *event)
 {
     // A field that had the focus when the window was last hidden never saw it go.
     for (DBEdit *field : std::as_const(m_fields))
-        setBackground(field, Qt::white);
+        setFieldColour(field, Qt::white);
     QDialog::showEvent(event);
     m_inventory->setFocus(Qt::OtherFocusReason);
     if (m_inventory->hasFocus())
-        setBackground(m_inventory, Qt::yellow);
+        setFieldColour(m_inventory, Qt::yellow);
     m_toolBar->updateButtons();
 }
 
@@ -331,9 +323,9 @@ bool BookEditor::eventFilter(QObject *watched, QEvent *event)
         auto *edit = qobject_cast<QLineEdit *>(watched);
         if (edit && (m_fields.contains(qobject_cast<DBEdit *>(edit)) || edit == m_isbn)) {
             if (event->type() == QEvent::FocusIn) {
-                setBackground(edit, Qt::yellow);
+                setFieldColour(edit, Qt::yellow);
             } else if (leavesField(static_cast<QFocusEvent *>(event))) {
-                setBackground(edit, Qt::white);
+                setFieldColour(edit, Qt::white);
                 padInventoryNumber();
             }
         }

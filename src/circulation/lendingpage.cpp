@@ -8,6 +8,7 @@
 #include "dbtext.h"
 #include "dialogs.h"
 #include "errorguard.h"
+#include "fieldcolour.h"
 #include "hint.h"
 #include "holds.h"
 #include "librarydata.h"
@@ -162,12 +163,7 @@ void LendingPage::updateIdleState()
     enable(m_ui.lendBox, hasMember);
 
     // Window colour while the box can be typed into, button face while it cannot.
-    const QColor background = palette().color(hasMember ? QPalette::Base : QPalette::Button);
-    if (m_ui.lendBox->palette().color(QPalette::Base) != background) {
-        QPalette boxPalette = m_ui.lendBox->palette();
-        boxPalette.setColor(QPalette::Base, background);
-        m_ui.lendBox->setPalette(boxPalette);
-    }
+    setFieldColour(m_ui.lendBox, palette().color(hasMember ? QPalette::Base : QPalette::Button));
 }
 
 bool LendingPage::eventFilter(QObject *watched, QEvent *event)

@@ -9,6 +9,7 @@
 #include "errorguard.h"
 #include "hint.h"
 #include "librarydata.h"
+#include "listpage.h"
 #include "srdbgrid.h"
 #include "titlesort.h"
 
@@ -76,11 +77,8 @@ LoansPage::~LoansPage() = default;
 
 QWidget *LoansPage::createTopStrip(QWidget *parent)
 {
-    auto strip = new QFrame(parent);
-    strip->setObjectName(QStringLiteral("loansTopStrip"));
-    strip->setFrameShape(QFrame::StyledPanel);
-    auto layout = new QHBoxLayout(strip);
-    layout->setContentsMargins(6, 6, 6, 6);
+    QFrame *strip = makePageTopRow(parent, QStringLiteral("loansTopStrip"));
+    auto layout = static_cast<QHBoxLayout *>(strip->layout());
 
     auto dateCaption = new QLabel(QStringLiteral("Tarih Belirle"), strip);
     m_date = new QLineEdit(strip);

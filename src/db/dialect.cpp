@@ -53,6 +53,17 @@ DbError Dialect::tableCreationError(const QString &nativeCode, const QString &te
     return storeError(nativeCode, text, true);
 }
 
+QDate Dialect::dateFromStore(const QVariant &value) const
+{
+    if (value.isNull())
+        return {};
+    if (value.userType() == QMetaType::QDate)
+        return value.toDate();
+    if (value.userType() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    return QDate::fromString(value.toString().left(10), Qt::ISODate);
+}
+
 void Dialect::requireCreateRight(Connection &) const { }
 
 bool Dialect::readsForwardOnly() const

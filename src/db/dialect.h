@@ -244,7 +244,11 @@ public:
 
     /** Date values as the store keeps them. */
     virtual QVariant dateToStore(const QDate &date) const = 0;
-    virtual QDate dateFromStore(const QVariant &value) const = 0;
+    /**
+     * A date as either store hands it back: a date, a date-time, or text that begins with
+     * the ISO date; null gives a null date.
+     */
+    QDate dateFromStore(const QVariant &value) const;
 
     // The store's catalogue, read through connection (its failures are the store's errors).
     /** The store's own tables (no views, none of the store's bookkeeping). */

@@ -7,7 +7,9 @@
 #include "dbedit.h"
 #include "dbmemo.h"
 #include "dialogs.h"
+#include "editguard.h"
 #include "errorguard.h"
+#include "fieldcolour.h"
 #include "memberloans.h"
 #include "recordtoolbar.h"
 #include "toolwindow.h"
@@ -29,13 +31,6 @@ namespace {
 constexpr int NumberFieldWidth = 100;
 constexpr int TextFieldWidth = 340;
 constexpr int NoteFieldHeight = 90;
-
-void setFieldBackground(QWidget *field, const QColor &color)
-{
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, color);
-    field->setPalette(palette);
-}
 
 } // namespace
 
@@ -72,7 +67,7 @@ QWidget *MemberEditor::createFields()
         edit->setObjectName(name);
         edit->setField(&m_members, field);
         edit->setFixedWidth(width);
-        setFieldBackground(edit, Qt::white);
+        setFieldColour(edit, Qt::white);
         edit->installEventFilter(new CapitalizeFilter(edit));
         // Installed after the capitalisation, so it sees each key first.
         edit->installEventFilter(this);
@@ -88,7 +83,7 @@ QWidget *MemberEditor::createFields()
     m_note->setField(&m_members, u"UyeAciklama"_s);
     m_note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_note->setFixedHeight(NoteFieldHeight);
-    setFieldBackground(m_note, Qt::white);
+    setFieldColour(m_note, Qt::white);
     m_note->installEventFilter(this);
 
     auto *heading = new QLabel(u"ÜYENİN:"_s, panel);
@@ -201,12 +196,12 @@ void MemberEditor::showEvent(QShowEvent *event)
     // that gets it before the window is active may not hear of it: set the colours here.
     const QList<QWidget *> fields = { m_number, m_name, m_address, m_note };
     for (QWidget *field : fields)
-        setFieldBackground(field, Qt::white);
+        setFieldColour(field, Qt::white);
     QDialog::showEvent(event);
     m_toolBar->updateButtons();
     m_number->setFocus();
     if (m_number->hasFocus())
-        setFieldBackground(m_number, Qt::yellow);
+        setFieldColour(m_number, Qt::yellow);
 }
 
 void MemberEditor::keyPressEvent(QKeyEvent *event)
@@ -224,10 +219,7 @@ bool MemberEditor::refuseOverlongTyping(QObject *watched, QEvent *event)
     auto *edit = qobject_cast<DBEdit *>(watched);
     if (!edit || event->type() != QEvent::KeyPress)
         return false;
-    auto *key = static_cast<QKeyEvent *>(event);
-    const QString text = key->text();
-    const bool typesCharacter = text.size() == 1 && text.at(0).isPrint()
-        && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    const bool typesCharacter = !typedCharacter(static_cast<QKeyEvent *>(event)).isNull();
     if (!typesCharacter || edit->hasSelectedText() || edit->text().size() < edit->maxLength())
         return false;
     dialogs().beep();
@@ -238,10 +230,10 @@ bool MemberEditor::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::FocusIn:
-        setFieldBackground(static_cast<QWidget *>(watched), Qt::yellow);
+        setFieldColour(static_cast<QWidget *>(watched), Qt::yellow);
         break;
     case QEvent::FocusOut:
-        setFieldBackground(static_cast<QWidget *>(watched), Qt::white);
+        setFieldColour(static_cast<QWidget *>(watched), Qt::white);
         break;
     case QEvent::KeyPress:
         if (refuseOverlongTyping(watched, event))

@@ -3,6 +3,7 @@
 #include "dataset.h"
 #include "dbmemo.h"
 #include "errorguard.h"
+#include "fieldcolour.h"
 #include "toolwindow.h"
 
 #include <QPushButton>
@@ -23,9 +24,7 @@ MemberNoteWindow::MemberNoteWindow(Dataset &qUye, QWidget *parent)
     m_note->setObjectName(u"memberNoteText"_s);
     m_note->setFrameShape(QFrame::NoFrame);
     m_note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette palette = m_note->palette();
-    palette.setColor(QPalette::Base, QColor(227, 234, 249));
-    m_note->setPalette(palette);
+    setFieldColour(m_note, QColor(227, 234, 249));
     m_note->setField(&qUye, u"UyeAciklama"_s);
 
     m_closeButton = new QPushButton(u"Kapat"_s, this);

@@ -6,6 +6,7 @@
 #include "dataset.h"
 #include "dbmemo.h"
 #include "errorguard.h"
+#include "fieldcolour.h"
 #include "hint.h"
 #include "librarydata.h"
 #include "listpage.h"
@@ -143,9 +144,7 @@ QWidget *MembersPage::createNotePanel()
     m_note->setObjectName(u"memberNoteMemo"_s);
     m_note->setReadOnly(true);
     m_note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette palette = m_note->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    m_note->setPalette(palette);
+    setFieldColour(m_note, m_note->palette().color(QPalette::Button));
     m_note->setField(&m_data.qUye(), u"UyeAciklama"_s);
     m_note->viewport()->installEventFilter(this);
 

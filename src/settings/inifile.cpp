@@ -29,6 +29,12 @@ QByteArray bytes(const QString &text)
     return encodeCp1254(text);
 }
 
+bool isQuoted(const QString &value)
+{
+    return value.size() >= 2 && value.startsWith(QLatin1Char('"'))
+        && value.endsWith(QLatin1Char('"'));
+}
+
 QStringList inLoadOrder(const CSimpleIniA::TNamesDepend &names)
 {
     CSimpleIniA::TNamesDepend sorted = names;
@@ -111,6 +117,15 @@ QString IniFile::readString(
     return value ? decodeCp1254(QByteArray(value)) : defaultValue;
 }
 
+QString IniFile::readQuotedString(
+    const QString &section, const QString &key, const QString &defaultValue) const
+{
+    if (!contains(section, key))
+        return defaultValue;
+    const QString value = readString(section, key, defaultValue);
+    return isQuoted(value) ? value.mid(1, value.size() - 2) : value;
+}
+
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
 {
     const char *value = m_store->ini.GetValue(bytes(section).constData(), bytes(key).constData());
@@ -134,6 +149,16 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     m_store->ini.SetValue(
         bytes(section).constData(), bytes(key).constData(), bytes(line).constData());
+}
+
+void IniFile::writeQuotedString(const QString &section, const QString &key, const QString &value)
+{
+    const bool blanksAround
+        = !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
+    if (blanksAround || isQuoted(value))
+        writeString(section, key, QLatin1Char('"') + value + QLatin1Char('"'));
+    else
+        writeString(section, key, value);
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)

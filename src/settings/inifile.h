@@ -38,8 +38,19 @@ public:
     /** An integer where any non-zero value is true; not an integer gives defaultValue. */
     bool readBool(const QString &section, const QString &key, bool defaultValue) const;
 
+    /**
+     * A text that keeps the blanks around it. An INI value loses them when read, so
+     * writeQuotedString() puts a text that has some (an indented line, a password), or that
+     * is itself in double quotes, in double quotes, as Windows does with its INI files; this
+     * takes them off again. A missing key gives defaultValue as it is.
+     */
+    QString readQuotedString(
+        const QString &section, const QString &key, const QString &defaultValue) const;
+
     /** Line breaks in value become blanks: a value is one line of the file. */
     void writeString(const QString &section, const QString &key, const QString &value);
+    /** writeString(), in double quotes where readQuotedString() needs them. */
+    void writeQuotedString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
     /** Written as 1 or 0. */
     void writeBool(const QString &section, const QString &key, bool value);

@@ -9,18 +9,9 @@ namespace belvira {
 
 namespace {
 
-QString gridSection()
-{
-    return QStringLiteral("GridAyar");
-}
-QString textSection()
-{
-    return QStringLiteral("Ayarlar");
-}
-QString visibilitySection()
-{
-    return QStringLiteral("Tablo");
-}
+const QString kGridSection = QStringLiteral("GridAyar");
+const QString kTextSection = QStringLiteral("Ayarlar");
+const QString kVisibilitySection = QStringLiteral("Tablo");
 
 // Widths are keyed by the column index, visibilities by the index plus one, as the files
 // written by the Windows program are.
@@ -59,7 +50,7 @@ LocalSettings LocalSettings::load(
     const IniFile ini(filePath(dataFolder));
     LocalSettings result = defaults;
     for (int column = 0; column < ColumnCount; ++column) {
-        int width = ini.readInteger(gridSection(), widthKey(column), defaults.columnWidths[column]);
+        int width = ini.readInteger(kGridSection, widthKey(column), defaults.columnWidths[column]);
         // 0 was written for hidden columns by older versions: the column would never be
         // seen again once shown. A width no screen can show is cut to the screen.
         if (width <= 0)
@@ -68,11 +59,11 @@ LocalSettings LocalSettings::load(
     }
     for (const TextKey &text : textKeys) {
         result.*text.member
-            = ini.readString(textSection(), QLatin1String(text.key), defaults.*text.member);
+            = ini.readString(kTextSection, QLatin1String(text.key), defaults.*text.member);
     }
     for (int column = 0; column < ColumnCount; ++column) {
         result.columnVisible[column] = ini.readBool(
-            visibilitySection(), visibilityKey(column), defaults.columnVisible[column]);
+            kVisibilitySection, visibilityKey(column), defaults.columnVisible[column]);
     }
     return result;
 }
@@ -81,11 +72,11 @@ bool LocalSettings::save(const QString &dataFolder, QString *error) const
 {
     IniFile ini(filePath(dataFolder));
     for (int column = 0; column < ColumnCount; ++column)
-        ini.writeInteger(gridSection(), widthKey(column), columnWidths[column]);
+        ini.writeInteger(kGridSection, widthKey(column), columnWidths[column]);
     for (const TextKey &text : textKeys)
-        ini.writeString(textSection(), QLatin1String(text.key), this->*text.member);
+        ini.writeString(kTextSection, QLatin1String(text.key), this->*text.member);
     for (int column = 0; column < ColumnCount; ++column)
-        ini.writeBool(visibilitySection(), visibilityKey(column), columnVisible[column]);
+        ini.writeBool(kVisibilitySection, visibilityKey(column), columnVisible[column]);
     return ini.save(error);
 }
 

@@ -108,25 +108,17 @@ MailSettingsTab::MailSettingsTab(QWidget *parent)
     setSettings(MailSettings());
 }
 
-QLineEdit *MailSettingsTab::addLineEdit(const QString &objectName, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(objectName);
-    edit->setValidator(new Cp1254Validator(edit));
-    return edit;
-}
-
 QWidget *MailSettingsTab::createServerBox()
 {
     auto *box = new QWidget(this);
-    m_server = addLineEdit(u"ServidorSMTP"_s, box);
+    m_server = createCp1254Edit(u"ServidorSMTP"_s, box);
     m_port = createPortEdit(u"Porta"_s, 25, box);
-    m_user = addLineEdit(u"Usuario"_s, box);
-    m_password = addLineEdit(u"Senha"_s, box);
+    m_user = createCp1254Edit(u"Usuario"_s, box);
+    m_password = createCp1254Edit(u"Senha"_s, box);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setToolTip(u"Boş bırakılırsa sunucuya kimlik doğrulamasız bağlanılır."_s);
-    m_senderName = addLineEdit(u"NomeRemetente"_s, box);
-    m_senderAddress = addLineEdit(u"EmailRemetente"_s, box);
+    m_senderName = createCp1254Edit(u"NomeRemetente"_s, box);
+    m_senderAddress = createCp1254Edit(u"EmailRemetente"_s, box);
 
     // Two fields a row keep the tab low enough for a small screen.
     auto *grid = new QGridLayout(box);
@@ -156,7 +148,7 @@ QWidget *MailSettingsTab::createNoticeTab(MailNotice notice)
     NoticeFields &fields = m_notices[size_t(notice)];
     fields.active = new QCheckBox(u"Bu bildirim gönderilsin"_s, page);
     fields.active->setObjectName(key + u"Ativo"_s);
-    fields.subject = addLineEdit(key + u"Titulo"_s, page);
+    fields.subject = createCp1254Edit(key + u"Titulo"_s, page);
     auto *body = new BodyBox(page);
     body->setObjectName(key + u"Mensagem"_s);
     // A line of the box is a line of the message: no wrapping that would look like one, and
@@ -174,8 +166,8 @@ QWidget *MailSettingsTab::createNoticeTab(MailNotice notice)
     layout->addLayout(form);
     if (notice == MailNotice::ForgottenPassword) {
         // A form of their own: their long labels would narrow the body box above.
-        m_linkCaption = addLineEdit(u"LabelLoginForm"_s, page);
-        m_sentMessage = addLineEdit(u"MensagemEmailEnviado"_s, page);
+        m_linkCaption = createCp1254Edit(u"LabelLoginForm"_s, page);
+        m_sentMessage = createCp1254Edit(u"MensagemEmailEnviado"_s, page);
         auto *loginForm = new QFormLayout;
         loginForm->addRow(u"Giriş penceresindeki bağlantı :"_s, m_linkCaption);
         loginForm->addRow(u"Gönderildikten sonra gösterilecek ileti :"_s, m_sentMessage);

@@ -42,7 +42,6 @@ private:
 
     QWidget *createServerBox();
     QWidget *createNoticeTab(MailNotice notice);
-    QLineEdit *addLineEdit(const QString &objectName, QWidget *parent);
     void sendTestMessage(); // BtnDenemePosta
 
     QCheckBox *m_attached = nullptr;

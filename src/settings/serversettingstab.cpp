@@ -33,12 +33,12 @@ ServerSettingsTab::ServerSettingsTab(QWidget *parent)
                           u"dosyalarda tutulur."_s);
 
     auto *box = new QGroupBox(u" Sunucu "_s, this);
-    m_host = addLineEdit(u"SunucuAdres"_s);
+    m_host = createCp1254Edit(u"SunucuAdres"_s, this);
     m_host->setPlaceholderText(u"boş: bu bilgisayar (yerel soket)"_s);
     m_port = createPortEdit(u"SunucuPort"_s, 5432, this);
-    m_database = addLineEdit(u"SunucuVeritabani"_s);
-    m_user = addLineEdit(u"SunucuKullanici"_s);
-    m_password = addLineEdit(u"SunucuParola"_s);
+    m_database = createCp1254Edit(u"SunucuVeritabani"_s, this);
+    m_user = createCp1254Edit(u"SunucuKullanici"_s, this);
+    m_password = createCp1254Edit(u"SunucuParola"_s, this);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setToolTip(u"Boş bırakılırsa PGPASSWORD ya da ~/.pgpass kullanılır."_s);
 
@@ -76,15 +76,6 @@ ServerSettingsTab::ServerSettingsTab(QWidget *parent)
     layout->addWidget(note);
     layout->addLayout(buttons);
     layout->addStretch();
-}
-
-QLineEdit *ServerSettingsTab::addLineEdit(const QString &objectName)
-{
-    auto *edit = new QLineEdit(this);
-    edit->setObjectName(objectName);
-    // The choice is kept in a code page 1254 file: what it cannot hold is refused here.
-    edit->setValidator(new Cp1254Validator(edit));
-    return edit;
 }
 
 StoreAddress ServerSettingsTab::typedServer() const

@@ -42,7 +42,6 @@ public:
     }
 
 private:
-    QLineEdit *addLineEdit(const QString &objectName);
     StoreAddress typedServer() const;
     /** What keeps the server's fields from naming a server, whether it is chosen or not. */
     QString serverProblem() const;

@@ -3,14 +3,14 @@
 #include "autobackupgroup.h"
 #include "backupsettingsfile.h"
 #include "capitalizefilter.h"
-#include "isbnserverstab.h"
+#include "cataloguesettingstab.h"
 #include "cp1254validator.h"
 #include "dialogs.h"
 #include "digitsonlyfilter.h"
 #include "error.h"
 #include "errorguard.h"
-#include "cataloguesettingstab.h"
 #include "inifile.h"
+#include "isbnserverstab.h"
 #include "isbnsettingsfile.h"
 #include "mailsettingsfile.h"
 #include "mailsettingstab.h"
@@ -35,34 +35,15 @@ namespace belvira {
 
 namespace {
 
-QString loanSection()
-{
-    return QStringLiteral("Kisitlama");
-}
-QString loanKey()
-{
-    return QStringLiteral("Süre");
-}
-QString printSection()
-{
-    return QStringLiteral("YazıcıAyar");
-}
-QString printKey()
-{
-    return QStringLiteral("Format");
-}
-QString logSection()
-{
-    return QStringLiteral("Kütük");
-}
-QString logKey()
-{
-    return QStringLiteral("Etkin");
-}
-QString titleSection()
-{
-    return QStringLiteral("Listeler");
-}
+// The names in Settings.ini that belong to the window itself; the other tabs' sections are
+// read and written by their own files.
+const QString kLoanSection = QStringLiteral("Kisitlama");
+const QString kLoanKey = QStringLiteral("Süre");
+const QString kPrintSection = QStringLiteral("YazıcıAyar");
+const QString kPrintKey = QStringLiteral("Format");
+const QString kLogSection = QStringLiteral("Kütük");
+const QString kLogKey = QStringLiteral("Etkin");
+const QString kTitleSection = QStringLiteral("Listeler");
 
 struct TitleField
 {
@@ -268,19 +249,19 @@ bool SettingsWindow::eventLogOn() const
 bool SettingsWindow::eventLogSwitch(const QString &dataFolder)
 {
     const IniFile ini(QDir(dataFolder).filePath(fileName()));
-    return ini.readBool(logSection(), logKey(), false);
+    return ini.readBool(kLogSection, kLogKey, false);
 }
 
 void SettingsWindow::loadSettings()
 {
     const IniFile ini(m_path);
-    m_loanPeriod->setText(ini.readString(loanSection(), loanKey(), m_loanPeriod->text()));
+    m_loanPeriod->setText(ini.readString(kLoanSection, kLoanKey, m_loanPeriod->text()));
     m_printDirectly->setChecked(
-        ini.readBool(printSection(), printKey(), m_printDirectly->isChecked()));
-    m_eventLog->setChecked(ini.readBool(logSection(), logKey(), m_eventLog->isChecked()));
+        ini.readBool(kPrintSection, kPrintKey, m_printDirectly->isChecked()));
+    m_eventLog->setChecked(ini.readBool(kLogSection, kLogKey, m_eventLog->isChecked()));
     for (int i = 0; i < TitleCount; ++i) {
         m_titles[i]->setText(
-            ini.readString(titleSection(), titleKey(titleFields[i].list), m_titles[i]->text()));
+            ini.readString(kTitleSection, titleKey(titleFields[i].list), m_titles[i]->text()));
     }
     m_mailTab->setSettings(readMailSettings(ini, m_mailTab->settings()));
     m_backupGroup->setSettings(readAutoBackupSettings(ini, autoBackupSettings()));
@@ -298,14 +279,14 @@ bool SettingsWindow::saveSettings(QString *errorText) const
 {
     IniFile ini(m_path);
     ini.setOwnerOnly(true);
-    ini.writeString(loanSection(), loanKey(), m_loanPeriod->text());
-    ini.writeBool(printSection(), printKey(), m_printDirectly->isChecked());
+    ini.writeString(kLoanSection, kLoanKey, m_loanPeriod->text());
+    ini.writeBool(kPrintSection, kPrintKey, m_printDirectly->isChecked());
     // The switch is an addition of this program: a file without it stays as it was until the
     // log is turned on.
-    if (m_eventLog->isChecked() || ini.contains(logSection(), logKey()))
-        ini.writeBool(logSection(), logKey(), m_eventLog->isChecked());
+    if (m_eventLog->isChecked() || ini.contains(kLogSection, kLogKey))
+        ini.writeBool(kLogSection, kLogKey, m_eventLog->isChecked());
     for (int i = 0; i < TitleCount; ++i)
-        ini.writeString(titleSection(), titleKey(titleFields[i].list), m_titles[i]->text());
+        ini.writeString(kTitleSection, titleKey(titleFields[i].list), m_titles[i]->text());
     // Likewise mail: a file stays without it until mail is turned on or set up here.
     const MailSettings mail = m_mailTab->settings();
     if (hasMailSettings(ini) || !sameMailSettings(mail, MailSettings()))

@@ -1,5 +1,7 @@
 #include "capitalizefilter.h"
 
+#include "editguard.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,24 +12,11 @@ namespace belvira {
 
 QChar turkishCapital(QChar c)
 {
-    switch (c.unicode()) {
-    case u'i':
-        return QChar(u'İ');
-    case u'ı':
-        return QChar(u'I');
-    case u'ç':
-        return QChar(u'Ç');
-    case u'ğ':
-        return QChar(u'Ğ');
-    case u'ö':
-        return QChar(u'Ö');
-    case u'ş':
-        return QChar(u'Ş');
-    case u'ü':
-        return QChar(u'Ü');
-    default:
-        break;
-    }
+    // The small letters whose capitals are not their ASCII ones, at the place of each capital.
+    static const QString smalls = QStringLiteral("iıçğöşü");
+    static const QString capitals = QStringLiteral("İIÇĞÖŞÜ");
+    if (const qsizetype at = smalls.indexOf(c); at >= 0)
+        return capitals.at(at);
     if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
         return QChar(c.unicode() - u'a' + u'A');
     return c;
@@ -71,15 +60,14 @@ bool CapitalizeFilter::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress || m_resending)
         return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
-    const QString typed = key->text();
-    if (typed.size() != 1 || !typed.at(0).isPrint()
-        || (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+    const QChar typed = typedCharacter(key);
+    if (typed.isNull())
         return QObject::eventFilter(watched, event);
 
-    const QChar capital = turkishCapital(typed.at(0));
+    const QChar capital = turkishCapital(typed);
     QString text;
     int position = 0;
-    if (capital == typed.at(0) || !insertionPoint(watched, &text, &position)
+    if (capital == typed || !insertionPoint(watched, &text, &position)
         || !isWordStart(text, position))
         return QObject::eventFilter(watched, event);
 

@@ -3,6 +3,7 @@
 #include "cp1254.h"
 #include "dialogs.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -40,6 +41,14 @@ void Cp1254Validator::tell(const QString &character) const
         dialogs().warning(qobject_cast<QWidget *>(parent()), refusalText(character));
         m_telling = false;
     });
+}
+
+QLineEdit *createCp1254Edit(const QString &objectName, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    edit->setValidator(new Cp1254Validator(edit));
+    return edit;
 }
 
 } // namespace belvira

@@ -2,6 +2,8 @@
 
 #include <QValidator>
 
+class QLineEdit;
+
 namespace belvira {
 
 /**
@@ -26,5 +28,8 @@ private:
 
     mutable bool m_telling = false;
 };
+
+/** A line edit for text kept in a code page 1254 file, with a Cp1254Validator. */
+QLineEdit *createCp1254Edit(const QString &objectName, QWidget *parent);
 
 } // namespace belvira

@@ -66,8 +66,7 @@ void DBEdit::refresh()
     m_acceptedText = text();
     setModified(false);
     m_refreshing = false;
-    m_typing = false;
-    m_wrote = false;
+    m_link->endTyping();
     m_pendingText = false;
 }
 
@@ -118,10 +117,6 @@ void DBEdit::typed(const QString &typedText)
     if (m_refreshing)
         return;
     const QString text = dropSplitCharacters(typedText);
-    if (!m_typing) {
-        m_typing = true;
-        m_valueBeforeTyping = m_link->value();
-    }
     const FieldDef *def = m_link->field();
     const bool negativeNumber
         = def && def->type == FieldType::Integer && text.trimmed().startsWith(QLatin1Char('-'));
@@ -131,21 +126,18 @@ void DBEdit::typed(const QString &typedText)
         putBackAcceptedText();
         return;
     }
-    const FieldLink::WriteResult result = m_link->write(text);
+    const FieldLink::WriteResult result = m_link->writeTyped(text);
     if (result == FieldLink::WriteResult::Refused) {
         putBackAcceptedText();
         return;
     }
     m_acceptedText = text;
     m_pendingText = result == FieldLink::WriteResult::Pending;
-    if (result == FieldLink::WriteResult::Written)
-        m_wrote = true;
 }
 
 void DBEdit::restore()
 {
-    if (m_wrote)
-        m_link->writeValue(m_valueBeforeTyping);
+    m_link->putBackTyped();
     refresh();
     selectAll();
 }
@@ -158,11 +150,8 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     const FieldDef *def = m_link->field();
-    const QString text = event->text();
-    const bool typedCharacter = text.size() == 1 && text.at(0).isPrint()
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-    if (def && def->type == FieldType::Integer && typedCharacter) {
-        const QChar c = text.at(0);
+    const QChar c = typedCharacter(event);
+    if (def && def->type == FieldType::Integer && !c.isNull()) {
         const bool allowed
             = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+');
         if (!allowed) {
@@ -178,8 +167,7 @@ void DBEdit::focusOutEvent(QFocusEvent *event)
 {
     // Leaving the edit ends its typing: Escape later restores what the row holds by then.
     const bool pending = m_pendingText;
-    m_typing = false;
-    m_wrote = false;
+    m_link->endTyping();
     m_pendingText = false;
     QLineEdit::focusOutEvent(event);
     if (pending) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QLineEdit>
-#include <QVariant>
 
 namespace belvira {
 
@@ -59,10 +58,6 @@ private:
     FieldLink *m_link;
     int m_charLimit = 0;
     bool m_refreshing = false;
-    /** Since the last refresh or focus change: the row's value before typing started here. */
-    bool m_typing = false;
-    bool m_wrote = false;
-    QVariant m_valueBeforeTyping;
     bool m_pendingText = false; ///< the text is not (yet) a value of the field
     QString m_acceptedText; ///< the last text the row took (or that shows the row's value)
 };

@@ -41,8 +41,7 @@ void DBMemo::refresh()
         setPlainText(text);
         m_refreshing = false;
     }
-    m_typing = false;
-    m_wrote = false;
+    m_link->endTyping();
 }
 
 void DBMemo::linkChanged()
@@ -56,19 +55,13 @@ void DBMemo::typed()
     // textChanged also fires for setPlainText(); only the user's own typing is written.
     if (m_refreshing || isReadOnly())
         return;
-    if (!m_typing) {
-        m_typing = true;
-        m_valueBeforeTyping = m_link->value();
-    }
-    if (m_link->write(toPlainText()) == FieldLink::WriteResult::Written)
-        m_wrote = true;
+    m_link->writeTyped(toPlainText());
 }
 
 void DBMemo::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (m_wrote)
-            m_link->writeValue(m_valueBeforeTyping);
+        m_link->putBackTyped();
         refresh();
         selectAll();
         event->accept();
@@ -79,8 +72,7 @@ void DBMemo::keyPressEvent(QKeyEvent *event)
 
 void DBMemo::focusOutEvent(QFocusEvent *event)
 {
-    m_typing = false;
-    m_wrote = false;
+    m_link->endTyping();
     QPlainTextEdit::focusOutEvent(event);
 }
 

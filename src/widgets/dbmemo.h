@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPlainTextEdit>
-#include <QVariant>
 
 namespace belvira {
 
@@ -39,9 +38,6 @@ private:
 
     FieldLink *m_link;
     bool m_refreshing = false;
-    bool m_typing = false;
-    bool m_wrote = false;
-    QVariant m_valueBeforeTyping;
 };
 
 } // namespace belvira

@@ -3,6 +3,7 @@
 #include "dialogs.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <memory>
 
@@ -30,6 +31,15 @@ void guardEditText(QLineEdit *edit, EditTextCheck check)
                     Dialogs::Icon::None, QMessageBox::Ok);
             }
         });
+}
+
+QChar typedCharacter(const QKeyEvent *key)
+{
+    const QString text = key->text();
+    if (text.size() != 1 || !text.at(0).isPrint()
+        || (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return {};
+    return text.at(0);
 }
 
 std::optional<QString> refuseUntypableCharacters(const QString &text)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+class QKeyEvent;
 class QLineEdit;
 
 namespace belvira {
@@ -21,6 +22,12 @@ using EditTextCheck = std::function<std::optional<QString>(const QString &text)>
  * the program is not checked, but only accepted text is ever put back.
  */
 void guardEditText(QLineEdit *edit, EditTextCheck check);
+
+/**
+ * The one printable character a key press types; a null QChar for a key that types none (a
+ * control key, a Ctrl or Meta combination) or more than one.
+ */
+QChar typedCharacter(const QKeyEvent *key);
 
 /** Refuses text holding characters no key types (control characters, NUL); beep only. */
 std::optional<QString> refuseUntypableCharacters(const QString &text);

@@ -85,6 +85,31 @@ bool FieldLink::writeValue(const QVariant &value)
     return ok;
 }
 
+FieldLink::WriteResult FieldLink::writeTyped(const QString &text)
+{
+    if (!m_typing) {
+        m_typing = true;
+        m_valueBeforeTyping = value();
+    }
+    const WriteResult result = write(text);
+    if (result == WriteResult::Written)
+        m_wroteTyped = true;
+    return result;
+}
+
+void FieldLink::putBackTyped()
+{
+    if (m_wroteTyped)
+        writeValue(m_valueBeforeTyping);
+    endTyping();
+}
+
+void FieldLink::endTyping()
+{
+    m_typing = false;
+    m_wroteTyped = false;
+}
+
 void FieldLink::datasetFieldChanged(int fieldIndex)
 {
     // -1 stands for every field (after a post or a cancel).

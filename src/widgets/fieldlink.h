@@ -50,6 +50,16 @@ public:
     /** Writes a value as it stands (used to put back an earlier value). */
     bool writeValue(const QVariant &value);
 
+    /**
+     * write() for text typed into the control. The first call of a spell of typing
+     * remembers what the row held, for putBackTyped().
+     */
+    WriteResult writeTyped(const QString &text);
+    /** Escape: puts back what the row held before this spell of typing wrote; ends it. */
+    void putBackTyped();
+    /** Ends the spell of typing (the control showed the row again, or lost the focus). */
+    void endTyping();
+
     /** True while write() runs, so that a control can ignore the echo of its own change. */
     bool isWriting() const { return m_writing; }
 
@@ -63,6 +73,9 @@ private:
     QPointer<Dataset> m_dataset;
     QString m_fieldName;
     bool m_writing = false;
+    bool m_typing = false;
+    bool m_wroteTyped = false;
+    QVariant m_valueBeforeTyping;
 };
 
 } // namespace belvira

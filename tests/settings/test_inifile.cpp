@@ -228,6 +228,40 @@ private Q_SLOTS:
         QCOMPARE(again.readString(u"S"_qs, u"next"_qs, {}), u"1"_qs);
     }
 
+    void aQuotedStringKeepsItsBlanks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("plain") << u"Okul Kütüphanesi"_qs << QByteArray("k=Okul K\xfct\xfcphanesi");
+        QTest::newRow("empty") << QString() << QByteArray("k=");
+        QTest::newRow("leading blanks") << u"  girintili"_qs << QByteArray("k=\"  girintili\"");
+        QTest::newRow("trailing blank") << u"parola "_qs << QByteArray("k=\"parola \"");
+        QTest::newRow("itself in quotes")
+            << u"\"alıntı\""_qs << QByteArray("k=\"\"al\xfdnt\xfd\"\"");
+        QTest::newRow("one quote") << u"\""_qs << QByteArray("k=\"");
+    }
+    void aQuotedStringKeepsItsBlanks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, line);
+        IniFile ini(m_path);
+        ini.writeQuotedString(u"S"_qs, u"k"_qs, text);
+        QVERIFY(ini.save());
+        const QByteArray file = readBytes(m_path);
+        QVERIFY2(file.contains(QByteArray(line + "\r\n")), file.constData());
+        const IniFile again(m_path);
+        QCOMPARE(again.readQuotedString(u"S"_qs, u"k"_qs, u"yok"_qs), text);
+    }
+
+    void aQuotedStringThatIsMissingGivesTheDefaultAsItIs()
+    {
+        writeBytes(m_path, "[S]\r\nother=1\r\n");
+        const IniFile ini(m_path);
+        QCOMPARE(
+            ini.readQuotedString(u"S"_qs, u"k"_qs, u"\" varsayılan \""_qs), u"\" varsayılan \""_qs);
+        QCOMPARE(ini.readQuotedString(u"T"_qs, u"k"_qs, QString()), QString());
+    }
+
     void failedSaveIsReported()
     {
         // A folder standing where the file should be cannot be replaced by a file.

@@ -45,6 +45,39 @@ private Q_SLOTS:
         QCOMPARE(QString(belvira::turkishCapital(letter.at(0))), capital);
     }
 
+    void typedCharacter_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("letter") << int(Qt::Key_A) << int(Qt::NoModifier) << u"a"_qs << u"a"_qs;
+        QTest::newRow("Turkish letter") << 0 << int(Qt::NoModifier) << u"ş"_qs << u"ş"_qs;
+        QTest::newRow("shifted") << int(Qt::Key_A) << int(Qt::ShiftModifier) << u"A"_qs << u"A"_qs;
+        QTest::newRow("Ctrl+Alt") << int(Qt::Key_At) << int(Qt::AltModifier | Qt::ControlModifier)
+                                  << u"@"_qs << QString();
+        QTest::newRow("Ctrl+letter")
+            << int(Qt::Key_C) << int(Qt::ControlModifier) << u"c"_qs << QString();
+        QTest::newRow("Meta+letter")
+            << int(Qt::Key_C) << int(Qt::MetaModifier) << u"c"_qs << QString();
+        QTest::newRow("Backspace")
+            << int(Qt::Key_Backspace) << int(Qt::NoModifier) << u"\b"_qs << QString();
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << u"\t"_qs << QString();
+        QTest::newRow("no text") << int(Qt::Key_Left) << int(Qt::NoModifier) << QString()
+                                 << QString();
+        QTest::newRow("two characters") << 0 << int(Qt::NoModifier) << u"ab"_qs << QString();
+    }
+    void typedCharacter()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(QString, typed);
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+        const QChar c = belvira::typedCharacter(&event);
+        QCOMPARE(c.isNull() ? QString() : QString(c), typed);
+    }
+
     void capitalizeLineEdit_data()
     {
         QTest::addColumn<QString>("typed");

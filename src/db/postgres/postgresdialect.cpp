@@ -131,9 +131,10 @@ QString PostgresDialect::foldedPrefixCondition(
     // does not multiply it with the range's, which would take a few thousand matches for a
     // hundred and sort them all instead of reading the first ones along the index.
     const QString ordered = turkishOrder(column);
-    const QString folded = QStringLiteral("lower(translate(left(%1, length(CAST(:%2 AS TEXT)) - 1), "
-                                          "'%3', '%4') COLLATE \"C\")")
-                               .arg(column, hiParam, kCapitals, kSmalls);
+    const QString folded
+        = QStringLiteral("lower(translate(left(%1, length(CAST(:%2 AS TEXT)) - 1), "
+                         "'%3', '%4') COLLATE \"C\")")
+              .arg(column, hiParam, kCapitals, kSmalls);
     return QStringLiteral("%1 >= CAST(:%2 AS TEXT) AND %1 < (CAST(:%2 AS TEXT) || chr(65535)) "
                           "AND CASE WHEN %3 = CAST(:%2 AS TEXT) THEN true ELSE false END")
         .arg(ordered, loParam, folded);
@@ -213,17 +214,6 @@ QVariant PostgresDialect::dateToStore(const QDate &date) const
     return date.isValid() ? QVariant(date) : QVariant();
 }
 
-QDate PostgresDialect::dateFromStore(const QVariant &value) const
-{
-    if (value.isNull())
-        return {};
-    if (value.userType() == QMetaType::QDate)
-        return value.toDate();
-    if (value.userType() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    return QDate::fromString(value.toString().left(10), Qt::ISODate);
-}
-
 QString PostgresDialect::connectionReason(const QString &text)
 {
     struct Known
@@ -263,32 +253,25 @@ DbError PostgresDialect::storeError(
 {
     const QString code = nativeCode.trimmed();
     const QString server = m_server.isEmpty() ? QString() : m_server + QStringLiteral(": ");
-    if (isConnectionLoss(code, text)) {
-        return DbError(withStoreText(server
-                               + QStringLiteral("Veritabanı sunucusuyla bağlantı koptu (sunucu "
-                                                "kapandı ya da ağ kesildi). Yarım kalan işlem "
-                                                "sunucuya yazılmadı."),
-                           text),
-            DbError::Kind::Disconnected);
-    }
-    if (code == QLatin1String("28P01") || code == QLatin1String("28000"))
-        return DbError(
-            withStoreText(server + connectionReason(text), text), DbError::Kind::Disconnected);
-    if (code == QLatin1String("40001") || code == QLatin1String("40P01")
-        || code == QLatin1String("55P03") || code == QLatin1String("57014")) {
-        return DbError(withStoreText(server
-                               + QStringLiteral("Kayıt şu anda başka bir Belvira penceresinde "
-                                                "kullanılıyor (sunucuda kilitli tutuluyor). "
-                                                "Birkaç saniye sonra yeniden deneyin."),
-                           text),
-            DbError::Kind::Busy);
-    }
-    if (code == QLatin1String("XX001") || code == QLatin1String("XX002"))
-        return DbError(withStoreText(server + QStringLiteral("Sunucudaki veritabanı bozuk."), text),
-            DbError::Kind::Damaged);
     QString reason;
     DbError::Kind kind = DbError::Kind::WriteFailed;
-    if (code == QLatin1String("23505")) {
+    if (isConnectionLoss(code, text)) {
+        reason = QStringLiteral("Veritabanı sunucusuyla bağlantı koptu (sunucu kapandı ya da ağ "
+                                "kesildi). Yarım kalan işlem sunucuya yazılmadı.");
+        kind = DbError::Kind::Disconnected;
+    } else if (code == QLatin1String("28P01") || code == QLatin1String("28000")) {
+        reason = connectionReason(text);
+        kind = DbError::Kind::Disconnected;
+    } else if (code == QLatin1String("40001") || code == QLatin1String("40P01")
+        || code == QLatin1String("55P03") || code == QLatin1String("57014")) {
+        reason = QStringLiteral("Kayıt şu anda başka bir Belvira penceresinde kullanılıyor "
+                                "(sunucuda kilitli tutuluyor). Birkaç saniye sonra yeniden "
+                                "deneyin.");
+        kind = DbError::Kind::Busy;
+    } else if (code == QLatin1String("XX001") || code == QLatin1String("XX002")) {
+        reason = QStringLiteral("Sunucudaki veritabanı bozuk.");
+        kind = DbError::Kind::Damaged;
+    } else if (code == QLatin1String("23505")) {
         reason = QStringLiteral("Aynı değer başka bir kayıtta var; kayıt yazılmadı.");
     } else if (code.startsWith(QLatin1String("23"))) {
         reason = QStringLiteral("Kayıt veritabanının kurallarına uymuyor; yazılmadı.");

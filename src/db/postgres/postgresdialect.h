@@ -37,7 +37,6 @@ public:
     QString rowIdName() const override;
     QString resultColumnName(const QString &storeName, int index) const override;
     QVariant dateToStore(const QDate &date) const override;
-    QDate dateFromStore(const QVariant &value) const override;
     DbError storeError(const QString &nativeCode, const QString &text, bool write) const override;
     DbError tableCreationError(const QString &nativeCode, const QString &text) const override;
     void requireCreateRight(Connection &connection) const override;

@@ -247,17 +247,4 @@ QVariant SqliteDialect::dateToStore(const QDate &date) const
     return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant();
 }
 
-QDate SqliteDialect::dateFromStore(const QVariant &value) const
-{
-    if (value.isNull())
-        return {};
-    if (value.userType() == QMetaType::QDate)
-        return value.toDate();
-    if (value.userType() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    const QString text = value.toString();
-    QDate d = QDate::fromString(text.left(10), Qt::ISODate);
-    return d;
-}
-
 } // namespace belvira

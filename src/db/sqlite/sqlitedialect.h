@@ -22,7 +22,6 @@ public:
     QString rowIdName() const override;
     QString resultColumnName(const QString &storeName, int index) const override;
     QVariant dateToStore(const QDate &date) const override;
-    QDate dateFromStore(const QVariant &value) const override;
     void readRows(const QSqlDatabase &db, const QString &sql, const QVariantMap &params,
         ResultSink &sink) const override;
     QByteArray storeStamp(const QSqlDatabase &db) const override;

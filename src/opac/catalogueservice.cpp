@@ -85,7 +85,12 @@ CatalogueService::CatalogueService(const Options &options)
     // The word index is made, and on SQLite filled afresh, once per start.
     m_workers->run([](Connection &c) { CatalogueSearch::prepare(c); });
     m_watch = std::make_unique<StoreWorkers>(options.dataFolder, options.store, 1);
-    m_watcher = std::thread(&CatalogueService::watchStore, this);
+    // The store as it is before any answer is worked out: a change after this moment makes
+    // every answer kept until then outdated. Taken on the watcher's own thread it could come
+    // after a change that answers already worked out do not show, which then nothing would
+    // ever notice.
+    const QByteArray start = storeStamp();
+    m_watcher = std::thread(&CatalogueService::watchStore, this, start);
     m_firstLetters = std::thread(&CatalogueService::workOutFirstLetters, this);
     routes();
 }
@@ -121,24 +126,25 @@ void CatalogueService::workOutFirstLetters()
     }
 }
 
-void CatalogueService::watchStore()
+QByteArray CatalogueService::storeStamp()
 {
-    auto stamp = [this] {
-        QByteArray now;
-        try {
-            m_watch->run([&now](Connection &c) { now = c.changeStamp(); });
-        } catch (const DbError &e) {
-            qWarning("katalog: %s", qUtf8Printable(e.message()));
-        }
-        return now;
-    };
-    QByteArray last = stamp();
+    QByteArray now;
+    try {
+        m_watch->run([&now](Connection &c) { now = c.changeStamp(); });
+    } catch (const DbError &e) {
+        qWarning("katalog: %s", qUtf8Printable(e.message()));
+    }
+    return now;
+}
+
+void CatalogueService::watchStore(QByteArray last)
+{
     std::unique_lock<std::mutex> lock(m_watchMutex);
     for (;;) {
         if (m_watchWake.wait_for(lock, kWatchInterval, [this] { return m_watchStopping; }))
             return;
         lock.unlock();
-        const QByteArray now = stamp();
+        const QByteArray now = storeStamp();
         // Changed, or a store that cannot tell: the answers are worked out again.
         if (now.isEmpty() || now != last)
             m_answers.storeChanged();

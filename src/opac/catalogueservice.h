@@ -83,7 +83,10 @@ private:
     qint64 m_showcaseTime = 0;
 
     void routes();
-    void watchStore();
+    /** The store's change stamp, asked on the watcher's connection; empty when it cannot tell. */
+    QByteArray storeStamp();
+    /** Looks at the store four times a second from last on; a change outdates the answers. */
+    void watchStore(QByteArray last);
     void workOutFirstLetters();
     /** The search's answer as JSON, kept or worked out. Throws DbError. */
     QByteArray answer(const QString &text, int page);

@@ -57,11 +57,11 @@ LoginOutcome EarlyLogin::run()
     if (mailSettings.attached)
         control.setMailUserControl(&mail);
     QObject::connect(&control, &UserControl::loginFailed, &control,
-        [this](const QString &login, const QString &password) {
+        [this](const QString &login, const QString &password) -> void {
             m_failed.append({ login, password });
         });
     QObject::connect(&control, &UserControl::loginSucceeded, &control,
-        [this](const CurrentUser &user) { m_accepted = { user.login, user.password }; });
+        [this](const CurrentUser &user) -> void { m_accepted = { user.login, user.password }; });
     m_outcome = control.showLoginDialog(nullptr);
     return m_outcome;
 }

@@ -478,7 +478,8 @@ void RowWindow::readBlockAround(const Place &place, qint64 rowId)
     QVariantMap params = allParams();
     params.insert(QStringLiteral("w_key"), place.key);
     params.insert(QStringLiteral("w_row"), rowId);
-    auto read = [&](const QString &condition, bool reversed, int limit) {
+    auto read = [&](const QString &condition, bool reversed,
+                    int limit) -> std::vector<DatasetRow> {
         QVariantMap p = params;
         p.insert(QStringLiteral("w_limit"), limit);
         return readRows(QStringLiteral("SELECT ") + columns.join(u',') + QStringLiteral(" FROM ")
